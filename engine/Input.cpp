@@ -207,10 +207,24 @@ bool Input::GetKeyUp(KeyCode key) const {
   return releasedThisFrame_.count(static_cast<int>(key)) > 0;
 }
 
-KeyCode Input::KeyOfName(std::string_view name) const {
+std::optional<KeyCode> Input::KeyFromName(std::string_view name) {
   const auto& names = NamedKeys();
   auto it = names.find(Lower(name));
   if (it != names.end()) return it->second;
+  return KeyCodeFromName(name);
+}
+
+const std::vector<std::string>& Input::ButtonNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const auto& [name, number] : ButtonNumbers()) n.push_back(name);
+    return n;
+  }();
+  return names;
+}
+
+KeyCode Input::KeyOfName(std::string_view name) const {
+  if (auto key = KeyFromName(name)) return *key;
   if (warnedNames_.insert(std::string(name)).second) {
     LogWarning("unknown key name \"" + std::string(name) + "\" reads as never held");
   }

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -87,6 +88,11 @@ class Input {
   bool controllerConnected() const { return controllers_ > 0; }
   // The axis names a binding menu may offer, in a fixed order.
   static const std::vector<std::string>& AxisNames();
+  // A key by the game's name ("space", "up", "enter") or by its key-code name ("Space",
+  // "KeypadEnter"); nothing for an unknown name.
+  static std::optional<KeyCode> KeyFromName(std::string_view name);
+  // The named controller buttons ("A Button", …).
+  static const std::vector<std::string>& ButtonNames();
   // The joystick key code that a named controller button also holds (JoystickButton0 for "A
   // Button"); None for names without one.
   static KeyCode JoystickKeyOf(std::string_view buttonName, int controllerIndex = 0);

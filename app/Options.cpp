@@ -1,0 +1,84 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+
+namespace kel::app {
+
+namespace {
+
+// "0.5:shot.png" -> {0.5, "shot.png"}; nothing when it does not read as that.
+std::optional<ScreenshotRequest> ParseScreenshot(const std::string& text) {
+  size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return std::nullopt;
+  ScreenshotRequest request;
+  try {
+    size_t used = 0;
+    request.time = std::stod(text.substr(0, colon), &used);
+    if (used != colon || request.time < 0.0 || request.time != request.time) return std::nullopt;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  request.path = text.substr(colon + 1);
+  return request;
+}
+
+}  // namespace
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/kelvane";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/kelvane";
+  return "kelvane-data";
+}
+
+ParsedOptions ParseOptions(int argc, const char* const* argv) {
+  ParsedOptions parsed;
+  Options& o = parsed.options;
+  CLI::App cli{"Kelvane: hold to climb away from the black hole, let go to sink."};
+  long frames = 0;
+  double seconds = 0.0, dt = 0.0;
+  uint64_t seed = 0;
+  std::vector<std::string> shots;
+  cli.add_flag("--headless", o.headless, "run without a window or sound device");
+  auto* framesOpt = cli.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
+  auto* secondsOpt = cli.add_option("--seconds", seconds, "stop after this many seconds of unscaled time")
+                         ->check(CLI::PositiveNumber);
+  auto* dtOpt = cli.add_option("--dt", dt, "fix every frame's time to this many seconds (0 < S <= 1/3)")
+                    ->check(CLI::Range(1e-6, 1.0 / 3.0));
+  auto* seedOpt = cli.add_option("--seed", seed, "seed of the random generators");
+  cli.add_option("--data-dir", o.dataDir, "folder for settings and progress (default: " + DefaultDataDir() + ")");
+  cli.add_option("--script", o.scriptPath, "feed timed input from this file")->check(CLI::ExistingFile);
+  cli.add_option("--trace", o.tracePath, "write one JSON object per line for every notable event");
+  cli.add_option("--dump-state", o.dumpStatePath, "write the game's state as JSON when the run ends");
+  cli.add_option("--screenshot", shots, "save the picture at time T to FILE.png (T:FILE.png, repeatable)");
+  cli.add_flag("--verbose", o.verbose, "log informational lines too");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    parsed.exitStatus = 0;
+    parsed.message = cli.help();
+    return parsed;
+  } catch (const CLI::ParseError& e) {
+    parsed.exitStatus = 2;
+    parsed.message = std::string("kelvane: ") + e.what() + "\nRun with --help for the options.";
+    return parsed;
+  }
+  if (*framesOpt) o.frames = frames;
+  if (*secondsOpt) o.seconds = seconds;
+  if (*dtOpt) o.dt = dt;
+  if (*seedOpt) o.seed = seed;
+  for (const std::string& shot : shots) {
+    auto request = ParseScreenshot(shot);
+    if (!request) {
+      parsed.exitStatus = 2;
+      parsed.message = "kelvane: --screenshot: \"" + shot + "\" is not TIME:FILE.png (for example 0.5:shot.png)";
+      return parsed;
+    }
+    o.screenshots.push_back(*request);
+  }
+  return parsed;
+}
+
+}  // namespace kel::app

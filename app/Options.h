@@ -1,0 +1,43 @@
+#pragma once
+// The command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kel::app {
+
+struct ScreenshotRequest {
+  double time = 0.0;  // seconds of unscaled time since start
+  std::string path;
+  bool taken = false;
+};
+
+struct Options {
+  bool headless = false;
+  std::optional<long> frames;
+  std::optional<double> seconds;
+  std::optional<double> dt;
+  std::optional<uint64_t> seed;
+  std::string dataDir;  // empty: the per-user data folder
+  std::string scriptPath;
+  std::string tracePath;
+  std::string dumpStatePath;
+  std::vector<ScreenshotRequest> screenshots;
+  bool verbose = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  // Set when the program should stop at once with this status (help: 0, bad argument: 2) after
+  // printing `message` (to stdout for help, to stderr otherwise).
+  std::optional<int> exitStatus;
+  std::string message;
+};
+
+ParsedOptions ParseOptions(int argc, const char* const* argv);
+
+// The per-user data folder: $XDG_DATA_HOME/kelvane, else ~/.local/share/kelvane.
+std::string DefaultDataDir();
+
+}  // namespace kel::app
