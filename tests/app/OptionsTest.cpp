@@ -1,0 +1,65 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kel::app {
+namespace {
+
+ParsedOptions Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "kelvane");
+  return ParseOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(Options, ReadsEveryOption) {
+  ParsedOptions p = Parse({"--headless", "--frames", "3", "--seconds", "2.5", "--dt", "0.02", "--seed",
+                           "7", "--data-dir", "/tmp/d", "--trace", "t.jsonl", "--dump-state", "s.json",
+                           "--screenshot", "0.5:a.png", "--screenshot", "1:b.png"});
+  ASSERT_FALSE(p.exitStatus) << p.message;
+  const Options& o = p.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 3);
+  EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+  EXPECT_DOUBLE_EQ(*o.dt, 0.02);
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.tracePath, "t.jsonl");
+  EXPECT_EQ(o.dumpStatePath, "s.json");
+  ASSERT_EQ(o.screenshots.size(), 2u);
+  EXPECT_DOUBLE_EQ(o.screenshots[0].time, 0.5);
+  EXPECT_EQ(o.screenshots[1].path, "b.png");
+}
+
+TEST(Options, HelpStopsWithStatusZero) {
+  ParsedOptions p = Parse({"--help"});
+  EXPECT_EQ(p.exitStatus, 0);
+  EXPECT_NE(p.message.find("--headless"), std::string::npos);
+}
+
+struct BadArgs {
+  std::vector<const char*> args;
+  const char* mentions;
+};
+
+class OptionsBad : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(OptionsBad, ExitWithStatusTwoAndNameTheArgument) {
+  ParsedOptions p = Parse(GetParam().args);
+  EXPECT_EQ(p.exitStatus, 2);
+  EXPECT_NE(p.message.find(GetParam().mentions), std::string::npos) << p.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OptionsBad,
+                         ::testing::Values(BadArgs{{"--warp"}, "--warp"},
+                                           BadArgs{{"--frames", "x"}, "--frames"},
+                                           BadArgs{{"--frames", "0"}, "--frames"},
+                                           BadArgs{{"--dt", "1"}, "--dt"},
+                                           BadArgs{{"--dt", "-0.1"}, "--dt"},
+                                           BadArgs{{"--seconds", "-3"}, "--seconds"},
+                                           BadArgs{{"--screenshot", "shot.png"}, "shot.png"},
+                                           BadArgs{{"--screenshot", "x:shot.png"}, "x:shot.png"},
+                                           BadArgs{{"--script", "/no/such/script"}, "--script"}));
+
+}  // namespace
+}  // namespace kel::app
