@@ -1,0 +1,254 @@
+#include "app/Game.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/ScriptPlayer.h"
+#include "engine/AudioDevice.h"
+#include "engine/Camera.h"
+#include "engine/Display.h"
+#include "engine/LocalGamesService.h"
+#include "engine/Log.h"
+#include "engine/OsServices.h"
+#include "engine/Platform.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Renderer.h"
+#include "engine/SaveFile.h"
+#include "engine/Scene.h"
+#include "engine/Screenshot.h"
+#include "engine/SdlDisplay.h"
+#include "engine/SdlInput.h"
+#include "engine/StateRegistry.h"
+#include "progress/SaveManager.h"
+#include "scene/GameScene.h"
+
+namespace kel::app {
+
+namespace {
+constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+constexpr glm::ivec2 kHeadlessSize{1280, 720};
+}  // namespace
+
+struct Game::Impl {
+  Options options;
+  ScriptPlayer script;
+  Trace trace;
+  Scene scene;
+  Platform platform;
+
+  std::unique_ptr<SdlDisplay> window;
+  std::unique_ptr<NullDisplay> nullDisplay;
+  std::unique_ptr<Renderer> offscreen;  // headless pictures, made when the first is due
+  std::unique_ptr<SdlInput> sdlInput;
+  std::unique_ptr<AudioDevice> audio;
+  std::unique_ptr<OsServices> os;
+  std::unique_ptr<LocalGamesService> games;
+  std::unique_ptr<PreferenceStore> preferences;
+  std::unique_ptr<SaveFileLibrary> saveFiles;
+  int status = 0;
+
+  Impl(Options o, std::vector<ScriptCommand> commands)
+      : options(std::move(o)), script(std::move(commands)) {}
+
+  bool OpenPlatform();
+  void OpenStores();
+  void StartUp();
+  void Loop();
+  std::vector<InputEvent> Events();
+  bool RunIsOver(long framesDone) const;
+  void TakeDueScreenshots(bool finalFrame);
+  bool SaveHeadlessPicture(const std::string& path, std::string* error);
+  void Finish();
+};
+
+Game::Game(Options options, std::vector<ScriptCommand> script)
+    : impl_(std::make_unique<Impl>(std::move(options), std::move(script))) {}
+
+Game::~Game() = default;
+
+int Game::Run() {
+  Impl& g = *impl_;
+  SetLogVerbose(g.options.verbose);
+  if (!g.options.tracePath.empty() && !g.trace.OpenFile(g.options.tracePath)) {
+    std::fprintf(stderr, "kelvane: --trace: cannot write \"%s\"\n", g.options.tracePath.c_str());
+    return 2;
+  }
+  g.trace.AttachClock(&g.scene.time());
+  g.scene.SetTrace(&g.trace);
+  if (g.options.seed) {
+    g.scene.random().Seed(*g.options.seed);
+    g.scene.looks().Seed(*g.options.seed ^ 0x5DEECE66Dull);
+  }
+  if (!g.OpenPlatform()) return 1;
+  g.OpenStores();
+  g.scene.SetPlatform(&g.platform);
+  scene::BuildGameScene(g.scene);
+  g.StartUp();
+  g.Loop();
+  g.Finish();
+  return g.status;
+}
+
+bool Game::Impl::OpenPlatform() {
+  platform.headless = options.headless;
+  if (options.headless) {
+    nullDisplay = std::make_unique<NullDisplay>(kHeadlessSize);
+    platform.display = nullDisplay.get();
+    scene.SetScreenSize(kHeadlessSize);
+    audio = MakeNullAudioDevice();
+    auto headlessOs = std::make_unique<HeadlessOsServices>();
+    headlessOs->SetTrace(&trace);
+    os = std::move(headlessOs);
+  } else {
+    std::string error;
+    window = OpenSdlDisplay({}, &error);
+    if (!window) {
+      std::fprintf(stderr, "kelvane: no display can be opened (%s); run with --headless to play without one\n",
+                   error.c_str());
+      return false;
+    }
+    window->SetScene(&scene);
+    platform.display = window.get();
+    sdlInput = std::make_unique<SdlInput>();
+    audio = MakeOpenALAudioDevice(&error);
+    if (!audio) {
+      LogWarning("no sound device (" + error + "); playing without sound");
+      audio = MakeNullAudioDevice();
+    }
+    auto sdlOs = std::make_unique<SdlOsServices>(sdlInput.get());
+    sdlOs->SetTrace(&trace);
+    os = std::move(sdlOs);
+  }
+  platform.audio = audio.get();
+  platform.os = os.get();
+  if (options.dt) scene.time().ForceFrameTime(static_cast<float>(*options.dt));
+  else if (options.headless) scene.time().ForceFrameTime(kHeadlessFrameTime);
+  return true;
+}
+
+void Game::Impl::OpenStores() {
+  std::string dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) LogWarning("cannot make the data folder \"" + dir + "\": " + ec.message());
+  platform.dataDir = dir;
+  preferences = std::make_unique<PreferenceStore>(dir);
+  saveFiles = std::make_unique<SaveFileLibrary>(dir);
+  games = std::make_unique<LocalGamesService>(dir);
+  games->SetTrace(&trace);
+  platform.preferences = preferences.get();
+  platform.saveFiles = saveFiles.get();
+  platform.games = games.get();
+  SaveManager::UseStores(preferences.get(), saveFiles.get());
+  scene.AddFrameStartHook([this] { games->Pump(); });
+}
+
+void Game::Impl::StartUp() {
+  // Until the menu screen runs the start itself: load, count this start, save.
+  SaveManager::LoadData();
+  SaveManager::timesOpened += 1;
+  SaveManager::SaveData();
+}
+
+std::vector<InputEvent> Game::Impl::Events() {
+  std::vector<InputEvent> events;
+  if (sdlInput) events = sdlInput->Poll(window->window());
+  double now = scene.time().realtimeSinceStartup() + scene.time().unscaledDeltaTime();
+  for (InputEvent& e : script.EventsDue(now, scene)) events.push_back(std::move(e));
+  return events;
+}
+
+bool Game::Impl::RunIsOver(long framesDone) const {
+  if (options.frames && framesDone >= *options.frames) return true;
+  if (options.seconds) {
+    double elapsed = scene.time().realtimeSinceStartup() + scene.time().unscaledDeltaTime();
+    if (elapsed >= *options.seconds - 1e-9) return true;
+  }
+  if (script.quitRequested()) return true;
+  if (sdlInput && sdlInput->quitRequested()) return true;
+  return platform.display->quitRequested();
+}
+
+void Game::Impl::Loop() {
+  using Clock = std::chrono::steady_clock;
+  FrameLimiter limiter;
+  Clock::time_point last = Clock::now();
+  long frames = 0;
+  float frameTime = 0.0f;
+  while (true) {
+    std::vector<InputEvent> events = Events();
+    Clock::time_point now = Clock::now();
+    frameTime = frames == 0 ? 0.0f : std::chrono::duration<float>(now - last).count();
+    last = now;
+    scene.Tick(frameTime, events);
+    ++frames;
+    if (window) {
+      window->renderer().Render(scene);
+      TakeDueScreenshots(false);
+      window->renderer().Present();
+      limiter.Wait(*window);
+    } else {
+      TakeDueScreenshots(false);
+    }
+    if (RunIsOver(frames)) break;
+  }
+  TakeDueScreenshots(true);
+}
+
+bool Game::Impl::SaveHeadlessPicture(const std::string& path, std::string* error) {
+  if (!offscreen) {
+    offscreen = Renderer::CreateOffscreen(scene.screenSize().x, scene.screenSize().y, error);
+    if (!offscreen) return false;
+  }
+  offscreen->Render(scene);
+  return SaveScreenshot(*offscreen, path, error);
+}
+
+void Game::Impl::TakeDueScreenshots(bool finalFrame) {
+  // The picture at time T is the first frame that starts at or after T.
+  double now = scene.time().realtimeSinceStartup();
+  for (ScreenshotRequest& shot : options.screenshots) {
+    if (shot.taken || (!finalFrame && shot.time > now + 1e-6)) continue;
+    if (finalFrame && shot.time > now + scene.time().unscaledDeltaTime() + 1e-6) {
+      std::fprintf(stderr, "kelvane: --screenshot %g:%s: the run ended at %.3f s, before that time\n",
+                   shot.time, shot.path.c_str(), now);
+      shot.taken = true;
+      status = 1;
+      continue;
+    }
+    std::string error;
+    bool saved = window ? SaveScreenshot(window->renderer(), shot.path, &error)
+                        : SaveHeadlessPicture(shot.path, &error);
+    shot.taken = true;
+    if (!saved) {
+      std::fprintf(stderr, "kelvane: --screenshot: cannot save \"%s\": %s\n", shot.path.c_str(), error.c_str());
+      status = 1;
+    } else {
+      trace.Event("screenshot", {{"path", shot.path}});
+    }
+  }
+}
+
+void Game::Impl::Finish() {
+  for (const std::string& failure : script.failures()) {
+    std::fprintf(stderr, "kelvane: %s\n", failure.c_str());
+    status = 1;
+  }
+  if (!options.dumpStatePath.empty()) {
+    nlohmann::json state = StateRegistry::DumpAll();
+    state["t"] = scene.time().realtimeSinceStartup() + scene.time().unscaledDeltaTime();
+    state["frame"] = scene.time().frameCount() + 1;
+    std::ofstream out(options.dumpStatePath);
+    out << state.dump(2) << '\n';
+    if (!out) {
+      std::fprintf(stderr, "kelvane: --dump-state: cannot write \"%s\"\n", options.dumpStatePath.c_str());
+      status = 1;
+    }
+  }
+  trace.Event("quit", {{"status", status}});
+  trace.Flush();
+}
+
+}  // namespace kel::app
