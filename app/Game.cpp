@@ -35,7 +35,6 @@ struct Game::Impl {
   Options options;
   ScriptPlayer script;
   Trace trace;
-  Scene scene;
   Platform platform;
 
   std::unique_ptr<SdlDisplay> window;
@@ -47,12 +46,15 @@ struct Game::Impl {
   std::unique_ptr<LocalGamesService> games;
   std::unique_ptr<PreferenceStore> preferences;
   std::unique_ptr<SaveFileLibrary> saveFiles;
+  // Last, so it goes first: its components still talk to the devices above while they detach.
+  Scene scene;
   int status = 0;
 
   Impl(Options o, std::vector<ScriptCommand> commands)
       : options(std::move(o)), script(std::move(commands)) {}
 
   bool OpenPlatform();
+  std::unique_ptr<AudioDevice> OpenHeadlessAudio();
   void OpenStores();
   void StartUp();
   void Loop();
@@ -97,7 +99,8 @@ bool Game::Impl::OpenPlatform() {
     nullDisplay = std::make_unique<NullDisplay>(kHeadlessSize);
     platform.display = nullDisplay.get();
     scene.SetScreenSize(kHeadlessSize);
-    audio = MakeNullAudioDevice();
+    audio = OpenHeadlessAudio();
+    if (!audio) return false;
     auto headlessOs = std::make_unique<HeadlessOsServices>();
     headlessOs->SetTrace(&trace);
     os = std::move(headlessOs);
@@ -126,6 +129,17 @@ bool Game::Impl::OpenPlatform() {
   if (options.dt) scene.time().ForceFrameTime(static_cast<float>(*options.dt));
   else if (options.headless) scene.time().ForceFrameTime(kHeadlessFrameTime);
   return true;
+}
+
+std::unique_ptr<AudioDevice> Game::Impl::OpenHeadlessAudio() {
+  if (options.recordAudioPath.empty()) return MakeNullAudioDevice();
+  std::string error;
+  auto recorder = MakeWaveWriterAudioDevice(options.recordAudioPath, &error);
+  if (!recorder) {
+    std::fprintf(stderr, "kelvane: --record-audio: cannot record to \"%s\": %s\n",
+                 options.recordAudioPath.c_str(), error.c_str());
+  }
+  return recorder;
 }
 
 void Game::Impl::OpenStores() {
@@ -183,6 +197,8 @@ void Game::Impl::Loop() {
     frameTime = frames == 0 ? 0.0f : std::chrono::duration<float>(now - last).count();
     last = now;
     scene.Tick(frameTime, events);
+    // The recorder mixes only when told, so a recording follows the game's clock exactly.
+    audio->Advance(scene.time().unscaledDeltaTime());
     ++frames;
     if (window) {
       window->renderer().Render(scene);

@@ -52,6 +52,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   cli.add_option("--trace", o.tracePath, "write one JSON object per line for every notable event");
   cli.add_option("--dump-state", o.dumpStatePath, "write the game's state as JSON when the run ends");
   cli.add_option("--screenshot", shots, "save the picture at time T to FILE.png (T:FILE.png, repeatable)");
+  cli.add_option("--record-audio", o.recordAudioPath, "headless: mix the run's sound into this WAV file");
   cli.add_flag("--verbose", o.verbose, "log informational lines too");
 
   try {

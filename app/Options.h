@@ -23,6 +23,7 @@ struct Options {
   std::string scriptPath;
   std::string tracePath;
   std::string dumpStatePath;
+  std::string recordAudioPath;  // headless: the run's sound mixed into this WAV file
   std::vector<ScreenshotRequest> screenshots;
   bool verbose = false;
 };

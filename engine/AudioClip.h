@@ -1,0 +1,69 @@
+#pragma once
+// A sound: a name and its samples, shared by every source that plays it. Clips never change once
+// made, so one copy serves every source and device.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kel {
+
+class AudioClip;
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+class AudioClip {
+ public:
+  // Samples in -1 … 1, interleaved left/right when stereo. Null (with a log line) for a sample
+  // rate that is not positive or a channel count other than 1 or 2; a stereo list with an odd
+  // count loses its last sample.
+  static AudioClipPtr FromSamples(std::string name, std::vector<float> samples, int sampleRate,
+                                  int channels = 1);
+  static AudioClipPtr FromPcm16(std::string name, const std::vector<int16_t>& samples,
+                                int sampleRate, int channels = 1);
+  // A mono clip of `seconds` whose sample at time t (seconds) is wave(t).
+  static AudioClipPtr Generate(std::string name, double seconds, int sampleRate,
+                               const std::function<float(double)>& wave);
+
+  // The clip is named after the file (no folder, no extension). Reads PCM of 8, 16, 24 or 32 bits
+  // and 32- or 64-bit float, mono or stereo. A damaged or unsupported file gives null and a
+  // message naming the file and the fault.
+  static AudioClipPtr LoadWav(const std::string& path, std::string* error);
+  static AudioClipPtr ParseWav(std::string name, std::string_view bytes, std::string* error);
+  // 16-bit PCM.
+  bool SaveWav(const std::string& path, std::string* error) const;
+
+  const std::string& name() const { return name_; }
+  int channels() const { return channels_; }
+  int sampleRate() const { return sampleRate_; }
+  // Samples per channel.
+  size_t frames() const { return samples_.size() / static_cast<size_t>(channels_); }
+  // Seconds at pitch 1.
+  double length() const { return static_cast<double>(frames()) / sampleRate_; }
+  const std::vector<float>& samples() const { return samples_; }
+  // Each sample through Pcm16.
+  std::vector<int16_t> ToPcm16() const;
+
+ private:
+  AudioClip(std::string name, std::vector<float> samples, int sampleRate, int channels);
+
+  std::string name_;
+  std::vector<float> samples_;
+  int sampleRate_;
+  int channels_;
+};
+
+// One sample as 16-bit PCM: clipped to -1 … 1, full scale 32768 (so 16-bit samples read back
+// exactly), and a sample that is not a number becomes silence.
+int16_t Pcm16(float sample);
+
+// The 44 bytes that start a 16-bit PCM WAV file holding `dataBytes` of samples; a writer that
+// streams puts a fresh one over the start once it knows the size.
+std::string WavHeader16(size_t dataBytes, int sampleRate, int channels);
+// Writes 16-bit PCM samples (interleaved when stereo) as a WAV file.
+bool WriteWavFile(const std::string& path, const std::vector<int16_t>& samples, int sampleRate,
+                  int channels, std::string* error);
+
+}  // namespace kel
