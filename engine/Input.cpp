@@ -95,28 +95,35 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
   anyKeyDown_ = false;
   glm::vec2 mouseBefore = mouse_;
 
-  // Touches that ended last frame are gone; the rest are stationary until they move.
+  auto press = [this](int code) {
+    if (!held_.count(code)) {
+      pressedThisFrame_.insert(code);
+      anyKeyDown_ = true;
+    }
+    held_.insert(code);
+  };
+  auto release = [this](int code) {
+    if (held_.erase(code)) releasedThisFrame_.insert(code);
+  };
+
+  // Touches that ended last frame are gone; the rest are stationary until they move, except
+  // those that began and lifted within last frame: they end now.
   std::erase_if(touches_, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
   });
   for (Touch& t : touches_) {
-    t.phase = TouchPhase::Stationary;
+    t.phase = deferredTouchEnds_.count(t.fingerId) ? TouchPhase::Ended : TouchPhase::Stationary;
     t.deltaPosition = glm::vec2(0.0f);
   }
+  deferredTouchEnds_.clear();
+  // An ended touch is finished: its finger number may start a new touch in the same frame.
   auto findTouch = [this](int finger) -> Touch* {
     for (Touch& t : touches_) {
-      if (t.fingerId == finger) return &t;
+      if (t.fingerId == finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
+        return &t;
+      }
     }
     return nullptr;
-  };
-
-  auto press = [this](int code) {
-    if (!held_.count(code)) pressedThisFrame_.insert(code);
-    held_.insert(code);
-    anyKeyDown_ = true;
-  };
-  auto release = [this](int code) {
-    if (held_.erase(code)) releasedThisFrame_.insert(code);
   };
 
   for (const InputEvent& e : events) {
@@ -137,8 +144,11 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         break;
       case InputEvent::Kind::MouseUp:
         mouse_ = e.position;
-        if (mouseHeld_.erase(e.button)) mouseReleased_.insert(e.button);
-        release(static_cast<int>(KeyCode::Mouse0) + e.button);
+        // Out of range, Mouse0 + button would be some other key's code.
+        if (e.button >= 0 && e.button < kMouseButtons) {
+          if (mouseHeld_.erase(e.button)) mouseReleased_.insert(e.button);
+          release(static_cast<int>(KeyCode::Mouse0) + e.button);
+        }
         break;
       case InputEvent::Kind::MouseMove:
         mouse_ = e.position;
@@ -149,6 +159,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
           touches_.push_back(Touch{e.finger, e.position, glm::vec2(0.0f), TouchPhase::Began});
         } else {
           t->position = e.position;
+          deferredTouchEnds_.erase(e.finger);
         }
         break;
       }
@@ -163,17 +174,24 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         if (Touch* t = findTouch(e.finger)) {
           t->deltaPosition += e.position - t->position;
           t->position = e.position;
-          t->phase = TouchPhase::Ended;
+          // Began and Ended in one frame would hide the touch from code that waits for Began.
+          if (t->phase == TouchPhase::Began) {
+            deferredTouchEnds_.insert(e.finger);
+          } else {
+            t->phase = TouchPhase::Ended;
+          }
         }
         break;
       case InputEvent::Kind::ButtonDown:
-        if (!buttonsHeld_.count(e.name)) buttonsPressed_.insert(e.name);
+        if (!buttonsHeld_.count(e.name)) {
+          buttonsPressed_.insert(e.name);
+          anyKeyDown_ = true;
+        }
         buttonsHeld_.insert(e.name);
         if (KeyCode k = JoystickKeyOf(e.name); k != KeyCode::None) {
           press(static_cast<int>(k));
           press(static_cast<int>(JoystickKeyOf(e.name, 1)));
         }
-        anyKeyDown_ = true;
         break;
       case InputEvent::Kind::ButtonUp:
         if (buttonsHeld_.erase(e.name)) buttonsReleased_.insert(e.name);

@@ -110,6 +110,8 @@ class Input {
   glm::vec2 mouseDelta_{0.0f};
   std::vector<Touch> touches_;
   std::string text_;
+  // Fingers that lifted in the frame their touch began: they read Ended in the next frame.
+  std::set<int> deferredTouchEnds_;
   bool anyKeyDown_ = false;
   int controllers_ = 0;
   mutable std::set<std::string> warnedNames_;
