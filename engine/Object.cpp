@@ -5,11 +5,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Log.h"
 #include "engine/Scene.h"
 
 namespace kel {
 
 namespace {
+// Rotations are used normalised: a shake writes noisy components straight into a rotation, and
+// one of strength 0 writes all zeros, which is no rotation.
+glm::quat Unit(const glm::quat& q) {
+  float lengthSquared = glm::dot(q, q);
+  if (!(lengthSquared > 1e-20f) || !std::isfinite(lengthSquared)) {
+    return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  }
+  if (std::fabs(lengthSquared - 1.0f) < 1e-6f) return q;
+  return q / std::sqrt(lengthSquared);
+}
+
 // While a template is being copied: old object id -> new object id.
 thread_local const std::vector<std::pair<ObjectId, ObjectId>>* copyMap = nullptr;
 
@@ -23,7 +35,9 @@ ObjectId Remapped(const ObjectId& id) {
 }  // namespace
 
 namespace detail {
-void SetCopyMap(const std::vector<std::pair<ObjectId, ObjectId>>* map) { copyMap = map; }
+void SetCopyMap(const std::vector<std::pair<ObjectId, ObjectId>>* map) {
+  copyMap = map;
+}
 }  // namespace detail
 
 ObjectRef::ObjectRef(const Object* object) {
@@ -43,9 +57,13 @@ Object* ObjectRef::get() const {
   return scene ? scene->Resolve(id_) : nullptr;
 }
 
-Scene& Component::scene() const { return owner_->scene(); }
+Scene& Component::scene() const {
+  return owner_->scene();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+  return enabled && owner_->activeInHierarchy();
+}
 
 Object::Object(Scene& scene, ObjectId id, std::string objectName, bool isTemplate)
     : name(std::move(objectName)), scene_(&scene), id_(id), template_(isTemplate) {}
@@ -87,6 +105,13 @@ bool Object::IsChildOf(const Object& ancestor) const {
 void Object::SetParent(Object* newParent, bool keepWorld) {
   if (newParent == parent_ || newParent == this) return;
   if (newParent && newParent->IsChildOf(*this)) return;  // would make a loop
+  // A template's tree and the live scene never mix: a live child of a template would run
+  // without being in the scene.
+  if (newParent && (newParent->scene_ != scene_ || newParent->template_ != template_)) {
+    LogWarning("\"" + name + "\" cannot move under \"" + newParent->name +
+               "\": one is a template or in another scene");
+    return;
+  }
   glm::vec3 worldPosition = position();
   glm::quat worldRotation = rotation();
   glm::vec3 worldScale = lossyScale();
@@ -120,11 +145,13 @@ bool Object::activeInHierarchy() const {
   return !template_;
 }
 
-void Object::SetActive(bool active) { active_ = active; }
+void Object::SetActive(bool active) {
+  active_ = active;
+}
 
 glm::mat4 Object::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(glm::mat4(1.0f), localScale);
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
+                    glm::mat4_cast(Unit(localRotation)) * glm::scale(glm::mat4(1.0f), localScale);
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
@@ -138,10 +165,12 @@ void Object::SetPosition(glm::vec3 world) {
 }
 
 glm::quat Object::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation : localRotation;
+  glm::quat local = Unit(localRotation);
+  return parent_ ? parent_->rotation() * local : local;
 }
 
 void Object::SetRotation(glm::quat world) {
+  world = Unit(world);
   localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
 }
 
@@ -152,9 +181,10 @@ glm::vec3 Object::lossyScale() const {
 void Object::Rotate(glm::vec3 eulerDegrees) {
   glm::vec3 r = glm::radians(eulerDegrees);
   // z, then x, then y, each about the object's own axes.
-  glm::quat turn = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+  glm::quat turn = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                   glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
                    glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-  localRotation = glm::normalize(localRotation * turn);
+  localRotation = glm::normalize(Unit(localRotation) * turn);
 }
 
 void Object::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
@@ -164,7 +194,22 @@ void Object::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
 }
 
 glm::vec3 Object::eulerAngles() const {
-  glm::vec3 e = glm::degrees(glm::eulerAngles(rotation()));
+  // Read in the order SetLocalEulerAngles and Rotate build turns (z, then x, then y), so what is
+  // set reads back. R = Ry * Rx * Rz: m(1,2) = -sin x, m(0,2) / m(2,2) = tan y, m(1,0) / m(1,1) =
+  // tan z. glm matrices are indexed [column][row].
+  glm::mat3 m = glm::mat3_cast(rotation());
+  float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+  glm::vec3 e;
+  e.x = std::asin(sx);
+  if (std::fabs(sx) < 0.99999f) {
+    e.y = std::atan2(m[2][0], m[2][2]);
+    e.z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    // Looking straight up or down: y and z turn about the same axis; give it all to y.
+    e.y = std::atan2(-m[0][2], m[0][0]);
+    e.z = 0.0f;
+  }
+  e = glm::degrees(e);
   for (int i = 0; i < 3; ++i) {
     e[i] = std::fmod(e[i], 360.0f);
     if (e[i] < 0.0f) e[i] += 360.0f;
@@ -174,12 +219,16 @@ glm::vec3 Object::eulerAngles() const {
 
 void Object::SetLocalEulerAngles(glm::vec3 degrees) {
   glm::vec3 r = glm::radians(degrees);
-  localRotation = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-                  glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  localRotation = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                  glm::angleAxis(r.x, glm::vec3(1, 0, 0)) * glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
-glm::vec3 Object::up() const { return rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Object::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Object::up() const {
+  return rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Object::right() const {
+  return rotation() * glm::vec3(1, 0, 0);
+}
 
 glm::vec3 Object::TransformPoint(glm::vec3 local) const {
   return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));

@@ -148,6 +148,8 @@ class Object {
   int layer = 0;
 
   glm::vec3 localPosition{0.0f};
+  // May be written unnormalised (a shake adds noise to each component): it is used normalised,
+  // and all zeros is no rotation.
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale{1.0f};
 
@@ -164,11 +166,14 @@ class Object {
   Object* parent() const { return parent_; }
   Object& root();
   const std::vector<Object*>& children() const { return children_; }
-  Object* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  Object* child(size_t index) const {
+    return index < children_.size() ? children_[index] : nullptr;
+  }
   size_t childCount() const { return children_.size(); }
   // By name among the direct children; "a/b" walks down.
   Object* FindChild(std::string_view path) const;
-  // Keeps the world transform when keepWorld is set, else the local one.
+  // Keeps the world transform when keepWorld is set, else the local one. Refused (with a log
+  // line) when it would make a loop or mix a template with the live scene or another scene.
   void SetParent(Object* newParent, bool keepWorld = false);
   bool IsChildOf(const Object& ancestor) const;
 
@@ -188,7 +193,8 @@ class Object {
   void Rotate(glm::vec3 eulerDegrees);
   // Turns about a world-space axis through a world-space point.
   void RotateAround(glm::vec3 point, glm::vec3 axis, float degrees);
-  glm::vec3 eulerAngles() const;  // world rotation in degrees, 0 … 360
+  // World rotation in degrees, 0 … 360, in the order SetLocalEulerAngles uses (z, x, then y).
+  glm::vec3 eulerAngles() const;
   void SetLocalEulerAngles(glm::vec3 degrees);
   glm::vec3 up() const;
   glm::vec3 right() const;

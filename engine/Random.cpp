@@ -1,5 +1,7 @@
 #include "engine/Random.h"
 
+#include <algorithm>
+
 namespace kel {
 
 void Random::Seed(uint64_t seed) {
@@ -28,8 +30,11 @@ float Random::Value() {
 }
 
 float Random::Range(float min, float max) {
-  float v = min + (max - min) * Value();
-  return v > max && max >= min ? max : v;
+  float t = Value();
+  // Weighted as (1 - t, t) rather than min + (max - min) * t: that sum can round below max at
+  // t = 1 (for [-5, 0.1], say), and max - min can overflow.
+  float v = min * (1.0f - t) + max * t;
+  return std::clamp(v, std::min(min, max), std::max(min, max));
 }
 
 }  // namespace kel

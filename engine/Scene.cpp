@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/Camera.h"
+#include "engine/Log.h"
 #include "engine/Physics.h"
 
 namespace kel {
@@ -62,6 +63,10 @@ Object* Scene::Resolve(ObjectId id) const {
 }
 
 Object& Scene::NewObject(std::string name, Object* parent, bool isTemplate) {
+  if (parent && &parent->scene() != this) {
+    LogWarning("\"" + name + "\" cannot be a child of an object of another scene; made a root");
+    parent = nullptr;
+  }
   uint32_t index;
   if (!freeSlots_.empty()) {
     index = freeSlots_.back();
@@ -153,14 +158,20 @@ Object& Scene::Instantiate(const Object& original, glm::vec3 position) {
 
 void Scene::Destroy(Object* object) {
   if (!object || object->destroyPending_) return;
+  if (object->scene_ != this) {
+    object->scene_->Destroy(object);
+    return;
+  }
+  // Every object of the tree is listed, so a child moved out of it before the flush still goes.
   std::vector<Object*> stack{object};
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
+    if (o->destroyPending_) continue;
     o->destroyPending_ = true;
+    toDestroy_.push_back(o);
     for (Object* c : o->children_) stack.push_back(c);
   }
-  toDestroy_.push_back(object);
 }
 
 Object* Scene::FindWithTag(std::string_view tag) const {
@@ -225,10 +236,22 @@ size_t Scene::liveObjectCount() const {
   return count;
 }
 
-Camera* Scene::mainCamera() const { return mainCamera_.get(); }
-void Scene::SetMainCamera(Camera* camera) { mainCamera_ = Ref<Camera>(camera); }
+Camera* Scene::mainCamera() const {
+  return mainCamera_.get();
+}
+void Scene::SetMainCamera(Camera* camera) {
+  mainCamera_ = Ref<Camera>(camera);
+}
 
-void Scene::RegisterAdvancing(Advancing* a) { advancing_.push_back(a); }
+void Scene::SetTrace(Trace* trace) {
+  trace_ = trace ? trace : &ownTrace_;
+  // Its lines carry this scene's t and frame.
+  trace_->AttachClock(&time_);
+}
+
+void Scene::RegisterAdvancing(Advancing* a) {
+  advancing_.push_back(a);
+}
 
 void Scene::UnregisterAdvancing(Advancing* a) {
   advancing_.erase(std::remove(advancing_.begin(), advancing_.end(), a), advancing_.end());
@@ -236,31 +259,34 @@ void Scene::UnregisterAdvancing(Advancing* a) {
 
 void Scene::Tick(float unscaledSeconds, const std::vector<InputEvent>& events) {
   time_.BeginFrame(unscaledSeconds);
-  input_.BeginFrame(events);            // "pressed" and "released" are changes since last frame
+  input_.BeginFrame(events);  // "pressed" and "released" are changes since last frame
   for (auto& hook : frameStartHooks_) hook();  // service callbacks arrive on the game thread
   AwakePending();
-  StartNewBehaviours();                 // objects made last frame run from this one
-  DeliverContacts();                    // contacts are buffered by the step, delivered after it
+  StartNewBehaviours();  // objects made last frame run from this one
+  DeliverContacts();     // contacts are buffered by the step, delivered after it
   UpdateBehaviours();
-  LateUpdateBehaviours();               // upright and fixed holders must see every turn
-  AdvanceComponents();                  // particles, trails and sound clocks move on
-  FlushDestroyed();                     // last: code may still touch what it destroyed
+  LateUpdateBehaviours();  // upright and fixed holders must see every turn
+  AdvanceComponents();     // particles, trails and sound clocks move on
+  FlushDestroyed();        // last: code may still touch what it destroyed
 }
 
 void Scene::AwakePending() {
-  // Awake may copy templates, which adds to the list; walk it by index.
-  for (size_t i = 0; i < toAwake_.size(); ++i) {
-    Behaviour* b = toAwake_[i];
-    if (!b->object().destroyPending()) b->Awake();
+  // An Awake may copy a template, and Instantiate wakes the copy at once by coming back here:
+  // each call takes the list as it stands, so nothing wakes twice.
+  while (!toAwake_.empty()) {
+    std::vector<Behaviour*> batch;
+    batch.swap(toAwake_);
+    for (Behaviour* b : batch) b->Awake();
   }
-  toAwake_.clear();
 }
 
-std::vector<Behaviour*> Scene::SnapshotBehaviours() const { return behaviours_; }
+std::vector<Behaviour*> Scene::SnapshotBehaviours() const {
+  return behaviours_;
+}
 
 void Scene::StartNewBehaviours() {
   for (Behaviour* b : SnapshotBehaviours()) {
-    if (b->started_ || b->object().destroyPending() || !b->isActiveAndEnabled()) continue;
+    if (b->started_ || !b->isActiveAndEnabled()) continue;
     b->started_ = true;
     b->Start();
   }
@@ -271,8 +297,9 @@ void Scene::DeliverContacts() {
     Object* a = contact.a.get();
     Object* b = contact.b.get();
     if (!a || !b) continue;
+    // An object destroyed by an earlier contact of this frame still gets the rest of its own.
     auto deliver = [&contact](Object* to, Object* other) {
-      if (to->destroyPending() || !to->activeInHierarchy()) return;
+      if (!to->activeInHierarchy()) return;
       for (Behaviour* behaviour : to->GetAll<Behaviour>()) {
         if (!behaviour->enabled || !behaviour->started()) continue;
         if (contact.begin) {
@@ -287,17 +314,19 @@ void Scene::DeliverContacts() {
   }
 }
 
+// Objects destroyed earlier in the frame still run their steps: Destroy takes effect at the
+// flush, and until then the object is as alive as any other.
 void Scene::UpdateBehaviours() {
   for (Behaviour* b : SnapshotBehaviours()) {
     // Made this frame (a copy made by another Update): it starts next frame.
-    if (!b->started_ || b->object().destroyPending() || !b->isActiveAndEnabled()) continue;
+    if (!b->started_ || !b->isActiveAndEnabled()) continue;
     b->Update();
   }
 }
 
 void Scene::LateUpdateBehaviours() {
   for (Behaviour* b : SnapshotBehaviours()) {
-    if (!b->started_ || b->object().destroyPending() || !b->isActiveAndEnabled()) continue;
+    if (!b->started_ || !b->isActiveAndEnabled()) continue;
     b->LateUpdate();
   }
 }
@@ -319,23 +348,34 @@ void Scene::DetachTree(Object& object) {
   }
 }
 
+void Scene::MarkTree(Object& object) {
+  object.destroyPending_ = true;
+  for (Object* child : object.children_) MarkTree(*child);
+}
+
 void Scene::FlushDestroyed() {
   // Destroy calls made while detaching land in the list and are flushed in the next round.
   while (!toDestroy_.empty()) {
     std::vector<Object*> batch;
     batch.swap(toDestroy_);
-    // A tree whose ancestor is also going is freed with that ancestor.
+    // A tree whose ancestor is also going is freed with that ancestor. (Every marked object is
+    // in the list, so a marked ancestor is one of this batch.)
     std::vector<Object*> roots;
     for (Object* object : batch) {
       bool ancestorGoes = false;
       for (Object* p = object->parent_; p && !ancestorGoes; p = p->parent_) {
-        ancestorGoes = std::find(batch.begin(), batch.end(), p) != batch.end();
+        ancestorGoes = p->destroyPending_;
       }
       if (!ancestorGoes) roots.push_back(object);
     }
+    // Children given to a doomed object after its Destroy go with it; all are marked before any
+    // Detach runs, so a Destroy from a Detach never lists an object that this round frees.
+    for (Object* object : roots) MarkTree(*object);
     for (Object* object : roots) DetachTree(*object);
+    for (Object* object : roots) MarkTree(*object);  // and what a Detach put under them
     auto going = [](const Behaviour* b) { return b->object().destroyPending_; };
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), going), behaviours_.end());
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), going),
+                      behaviours_.end());
     toAwake_.erase(std::remove_if(toAwake_.begin(), toAwake_.end(), going), toAwake_.end());
     for (Object* object : roots) {
       if (object->parent_) {

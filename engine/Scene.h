@@ -43,7 +43,10 @@ class Scene {
   // Handles inside the copy that pointed into the original point into the copy. The copy's
   // behaviours wake now and start in the next frame.
   Object& Instantiate(const Object& original, glm::vec3 position = glm::vec3(0.0f));
-  // Takes effect at the end of the frame; the object can be found and used until then.
+  // Takes effect at the end of the frame, with the object's whole tree (as it is then, and
+  // whatever was in it at the call). Until then the object is alive: it can be found and used,
+  // its behaviours run their remaining steps of this frame and it gets this frame's contacts.
+  // An object of another scene is destroyed by its own scene.
   void Destroy(Object* object);
   void Destroy(const ObjectRef& object) { Destroy(object.get()); }
 
@@ -74,7 +77,8 @@ class Scene {
   Random& looks() { return looks_; }
   Physics& physics() { return *physics_; }
   Trace& trace() { return *trace_; }
-  void SetTrace(Trace* trace) { trace_ = trace ? trace : &ownTrace_; }
+  // Null goes back to the scene's own trace. The trace is put on this scene's clock.
+  void SetTrace(Trace* trace);
 
   // The platform services (sound, display, stores, games service, OS). Set by the program or the
   // test before the scene runs.
@@ -90,7 +94,9 @@ class Scene {
   void SetMainCamera(Camera* camera);
 
   // Run at the start of every frame, after input: the games service delivers its callbacks here.
-  void AddFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
+  void AddFrameStartHook(std::function<void()> hook) {
+    frameStartHooks_.push_back(std::move(hook));
+  }
   void RegisterAdvancing(Advancing* a);
   void UnregisterAdvancing(Advancing* a);
 
@@ -106,7 +112,8 @@ class Scene {
   };
 
   Object& NewObject(std::string name, Object* parent, bool isTemplate);
-  Object& CopyTree(const Object& original, Object* parent, std::vector<std::pair<ObjectId, ObjectId>>& map,
+  Object& CopyTree(const Object& original, Object* parent,
+                   std::vector<std::pair<ObjectId, ObjectId>>& map,
                    std::vector<std::pair<const Object*, Object*>>& pairs);
   void OnComponentAdded(Object& object, Component& component);
   void AttachTree(Object& object);
@@ -117,6 +124,7 @@ class Scene {
   void LateUpdateBehaviours();
   void AdvanceComponents();
   void FlushDestroyed();
+  void MarkTree(Object& object);
   void DetachTree(Object& object);
   void FreeSlots(Object& object);
   std::vector<Behaviour*> SnapshotBehaviours() const;
@@ -124,7 +132,7 @@ class Scene {
   uint32_t serial_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
-  std::vector<Object*> roots_;  // live and template roots, in creation order
+  std::vector<Object*> roots_;          // live and template roots, in creation order
   std::vector<Behaviour*> behaviours_;  // live, sorted by (execution order, serial)
   std::vector<Behaviour*> toAwake_;
   std::vector<Object*> toDestroy_;

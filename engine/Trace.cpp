@@ -1,5 +1,7 @@
 #include "engine/Trace.h"
 
+#include <algorithm>
+
 #include "engine/Time.h"
 
 namespace kel {
@@ -11,14 +13,16 @@ bool Trace::OpenFile(const std::string& path) {
 
 void Trace::Event(const std::string& kind, nlohmann::json fields) {
   if (!enabled()) return;
-  nlohmann::json line = nlohmann::json::object();
+  nlohmann::json line = fields.is_object() ? std::move(fields) : nlohmann::json::object();
+  // Every line carries these three; a field of the same name never replaces them.
   line["t"] = time_ ? time_->realtimeSinceStartup() : 0.0;
   line["frame"] = time_ ? std::max(0L, time_->frameCount()) : 0L;
   line["event"] = kind;
-  if (fields.is_object()) {
-    for (auto& [key, value] : fields.items()) line[key] = value;
+  // Text that is not UTF-8 (a bad name from a file) is written with replacement characters
+  // rather than throwing out of the game.
+  if (file_.is_open()) {
+    file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   }
-  if (file_.is_open()) file_ << line.dump() << '\n';
   if (keep_) events_.push_back(std::move(line));
 }
 
