@@ -1,0 +1,117 @@
+// Where and when enemies and power-ups come in.
+#include <cstdint>
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "round/Gameplay.h"
+#include "round/PlayerScript.h"
+
+namespace {
+
+// A score band of the enemy clock: the enemies it draws from and how it speeds the clock up.
+struct Band {
+  int lowest, highest;  // the scores it covers
+  int indices;          // the index is drawn from [0, indices); 0 = the whole list
+  float intervalStep;   // subtracted from the interval at each spawn
+  int overrideRoll;     // a roll in [0, 100) at least this brings the next spawn 0.75 s early
+};
+
+// Score 0 has its own rule. A score of exactly 5 lies in the first two bands and spawns twice.
+constexpr Band kBands[] = {
+    {1, 5, 1, 0.05f, 0},     {5, 9, 2, 0.025f, 0},    {10, 14, 3, 0.02f, 0},
+    {15, 19, 4, 0.01f, 0},   {20, 29, 5, 0.005f, 75}, {30, 39, 6, 0.005f, 73},
+    {40, 49, 7, 0.005f, 70}, {50, 74, 8, 0.005f, 65}, {75, INT32_MAX, 0, 0.005f, 65},
+};
+
+}  // namespace
+
+void Gameplay::ChooseSpawn() {
+  kel::Random& random = scene().random();
+  int a = 0;
+  float r = 0.0f;
+  do {
+    a = random.Range(0, 100);
+    r = random.Range(-4.0f, 4.0f);
+  } while (r == 0.0f);
+
+  kel::Camera* camera = mainCamera ? mainCamera->Get<kel::Camera>() : nullptr;
+  if (!camera) camera = scene().mainCamera();
+  if (!camera || !spawnLocation) {
+    kel::LogWarning("ChooseSpawn: no camera or no spawn marker; the spawn point stays");
+    return;
+  }
+  // 15 % of the screen beyond the edge; along the edge the point is r world units from the
+  // centre line.
+  glm::vec3 marker;
+  if (a < 25) {
+    glm::vec3 p = camera->ViewportToWorldPoint({-0.15f, 0.0f, 35.0f});
+    marker = {p.x, r, p.z};
+  } else if (a < 50) {
+    glm::vec3 p = camera->ViewportToWorldPoint({1.15f, 0.0f, 35.0f});
+    marker = {p.x, r, p.z};
+  } else if (a < 75) {
+    glm::vec3 p = camera->ViewportToWorldPoint({0.0f, 1.15f, 35.0f});
+    marker = {r, p.y, p.z};
+  } else {
+    glm::vec3 p = camera->ViewportToWorldPoint({0.0f, -0.15f, 35.0f});
+    marker = {r, p.y, p.z};
+  }
+  spawnLocation->SetPosition(marker);
+}
+
+void Gameplay::SpawnEnemy(int index, glm::vec3 position) {
+  if (index < 0 || index >= static_cast<int>(enemiesToSpawn.size()) || !enemiesToSpawn[index]) {
+    kel::LogWarning("Gameplay: no enemy template at index " + std::to_string(index) +
+                    " of enemiesToSpawn; nothing spawned");
+  } else {
+    scene().Instantiate(*enemiesToSpawn[index], position);
+  }
+  scene().trace().Event("spawn", {{"kind", "enemy"},
+                                  {"index", index},
+                                  {"x", position.x},
+                                  {"y", position.y},
+                                  {"score", playerScore}});
+  ChooseSpawn();
+}
+
+void Gameplay::PowerClock() {
+  // Stands still until the planet has come down to its playing radius, and once it is hit.
+  if (collided || PlayerScript::playerActualYPos > 3.3f) return;
+  powerSpawnTimer01 += dt();
+  if (powerSpawnTimer01 < powerSpawnTimer02) return;
+  glm::vec3 at = spawnLocation ? spawnLocation->position() : glm::vec3(0.0f);
+  if (powerToSpawn) scene().Instantiate(*powerToSpawn, at);
+  scene().trace().Event("spawn", {{"kind", "power"}, {"x", at.x}, {"y", at.y}});
+  ChooseSpawn();
+  powerSpawnTimer01 = 0.0f;
+  powerSpawnTimer02 = static_cast<float>(scene().random().Range(15, 30));
+}
+
+void Gameplay::EnemyClock() {
+  enemySpawnTimer01 += dt();
+  if (enemySpawnTimer01 < enemySpawnTimer02) return;
+  const int s = playerScore;
+  if (s == 0) {
+    // The first enemies of a round come up from below the black hole, one every 3.25 s.
+    SpawnEnemy(0, {0.01f, -5.0f, 0.0f});
+    enemySpawnTimer01 = -1.0f;
+  }
+  for (const Band& band : kBands) {
+    if (s < band.lowest || s > band.highest) continue;
+    int count = band.indices > 0 ? band.indices : static_cast<int>(enemiesToSpawn.size());
+    int index = band.indices == 1 ? 0 : scene().random().Range(0, count);
+    float oldInterval = enemySpawnTimer02;
+    SpawnEnemy(index, spawnLocation ? spawnLocation->position() : glm::vec3(0.0f));
+    // From score 10 on, enemy 2 brings the next spawn after half an interval.
+    enemySpawnTimer01 = (s >= 10 && index == 2) ? oldInterval * 0.5f : 0.0f;
+    if (band.overrideRoll > 0) {
+      if (scene().random().Range(0, 100) >= band.overrideRoll) enemySpawnTimer01 = 0.75f;
+      // From score 20 on the interval stops falling once it is below 1.
+      if (oldInterval >= 1.0f) enemySpawnTimer02 = oldInterval - band.intervalStep;
+    } else {
+      enemySpawnTimer02 = oldInterval - band.intervalStep;
+    }
+  }
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The round controller: the single behaviour that runs a round of play. It owns the round's
+// blackboard (the statics below, which the planet, the enemies, the power-up and the menus read
+// and write), and once per frame it runs the black hole's end-of-round and start-of-round
+// animations, the pause, the score display, the score ball that turns time spent in the scoring
+// rings into points, the spawn clocks and the return to the main menu.
+//
+// Nothing calls into it: every request reaches it through the statics, and it acts on them in its
+// next frame step.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/AudioSource.h"
+#include "engine/Object.h"
+#include "engine/ParticleEffect.h"
+#include "engine/TextRenderer.h"
+
+class Gameplay : public kel::Script<Gameplay> {
+ public:
+  // The round blackboard.
+  static bool goButtonActivated;  // a round start is requested
+  static bool firstRunGP;         // ... and it is entered from the main menu
+  static bool gameOn;             // a round is in progress
+  static bool collided;           // the round is over: the planet is gone or the round was ended
+  static bool backToMainCheck;    // a return to the main menu is requested and running
+  static bool timedButtons1;      // the end-screen sequence is running
+  static int32_t playerScore;
+  static float playerSpinSpeed;   // the planet turns at (playerSpinSpeed − r) × 60 degrees/s
+  static float orbitShrinkSpeed;  // radius change per 1/60 s
+  // The planet is inside scoring ring 1 (innermost) … 4 (outermost).
+  static bool pointZone1, pointZone2, pointZone3, pointZone4;
+  static bool blackHoleTempExpand;    // the black hole swells for a while (an enemy fed it)
+  static bool blackHoleTempContract;  // ... and shrinks back
+  // The spin direction; every writer sets the two as a complementary pair.
+  static bool playerSpinLeft, playerSpinRight;
+  static bool isPaused;       // mirrors `pause` for the behaviours that hold still in a pause
+  static bool unPauseResume;  // the pause panel's resume item was touched
+  static bool unPauseEnd;     // the pause panel's end-round item was touched
+  // The highlighted pause item, compared exactly: 2 = resume, 1 = end round.
+  static float pauseMenuMenuSelected;
+  static void ResetStatics();
+
+  // Scene references.
+  kel::ObjectRef mainCamera;
+  kel::ObjectRef replayButton, backButton;  // backButton being active means the end screen is up
+  kel::ObjectRef highScoreVisible, scoreVisible;
+  kel::Ref<kel::TextRenderer> playerScoreText, playerHighScoreText;
+  kel::ObjectRef GameMusicPlayer;  // carries the music source the pause and the end screen bend
+  kel::ObjectRef player;           // template: the planet
+  kel::ObjectRef blackHole;        // at the origin; its local scale is its size
+  kel::Ref<kel::ParticleEffect> blackHoleInnerParticle, deathParticle01, deathParticle02;
+  kel::ObjectRef blackholeExpand;              // template: ring effect of a temporary swell
+  std::vector<kel::ObjectRef> enemiesToSpawn;  // templates; at least 8
+  kel::ObjectRef spawnLocation;                // marker of the next spawn point
+  kel::ObjectRef powerToSpawn;                 // template: the power-up
+  kel::ObjectRef playerScoreBall;              // its local x scale shows the progress to a point
+  kel::ObjectRef playerScoreBarMain;
+  kel::ObjectRef explodeParticle;  // template: burst on leaving for the main menu
+  kel::ObjectRef pauseMenu;
+  kel::ObjectRef pauseMenuPlay, pauseMenuExit;  // pause items; the first child is the highlight
+  kel::ObjectRef pauseParticle;  // template: burst where the ball is when a round is ended paused
+
+  // State.
+  float timedButtons = 0.0f;  // seconds since the end-screen sequence began
+  bool expandFix = false;
+  bool expandSoundShake = false;
+  bool camShake = false;
+  kel::ObjectRef cam;
+  bool doItOnce = true;  // RoundEnd has not yet run for this round
+  bool blackHoleExpand = false;
+  bool blackHoleContract = false;
+  float blackHoleSizeSpeed = 1.5f;  // scale change per second
+  float blackholeExpandTimer = 0.0f;
+  float playerScoreBallValue = 0.0f;  // 0 … 1
+  bool slowMusic = false;
+  bool pause = false;
+  bool pause01 = false;  // a pause has taken effect and the resume ramp is still due
+  float joystickTimerTemp = 0.0f;
+  bool backToMainExplode = true;
+  bool backToMainGUIOff = true;
+  float enemySpawnTimer01 = 0.0f, enemySpawnTimer02 = 2.25f;
+  float powerSpawnTimer01 = 0.0f, powerSpawnTimer02 = 2.25f;
+  bool ach5 = false, ach15 = false, ach25 = false, ach35 = false;
+  bool ach45 = false, ach55 = false, ach65 = false, ach75 = false;
+  std::string abutton = "A Button";
+  std::string startbutton = "Start Button";
+  std::string dpadVert = "VerticalDpad";
+
+  void Start() override;
+  void Update() override;
+
+  // Prepares and starts a round.
+  void RoundReset();
+  // Closes a round: records, leaderboard, the end screen.
+  void RoundEnd();
+  // Moves spawnLocation to a random point just outside one edge of the screen.
+  void ChooseSpawn();
+  // Reports every score achievement the round's score has passed and the service has not yet
+  // confirmed.
+  void AchievementCheck();
+
+ private:
+  void EndScreenTiming();
+  void EndScreenSwell();
+  void StartShrink();
+  void TemporarySwell();
+  void TemporaryShrink();
+  void PauseRamp();
+  void PausePanel();
+  void PauseToggle();
+  void ResumeFromPanel();
+  void EndFromPanel();
+  void ScoreBall();
+  void PowerClock();
+  void EnemyClock();
+  void BackToMain();
+  void EndScreenMusic();
+
+  // Activates or deactivates a referenced object; nothing when the scene has none.
+  static void Show(const kel::ObjectRef& object, bool active);
+  void ShakeCamera();
+  void SpawnEnemy(int index, glm::vec3 position);
+  bool* AchievementFlag(int points);
+  kel::AudioSource* music() const;
+  float dt() const;
+};
