@@ -10,23 +10,28 @@
 
 namespace {
 
+// Circles about its home, so volumes cross each other's paths every frame.
 class Drifter : public kel::Script<Drifter> {
  public:
+  glm::vec2 home{0.0f};
   float phase = 0.0f;
   void Update() override {
-    phase += scene().time().deltaTime();
-    kel::Object& o = object();
-    o.localPosition.x = std::cos(phase + o.localPosition.z) * 4.0f;
-    o.localPosition.y = std::sin(phase * 0.5f + o.localPosition.z) * 4.0f;
+    phase += scene().time().deltaTime() * 2.0f;
+    object().localPosition = glm::vec3(home + 0.3f * glm::vec2(std::cos(phase), std::sin(phase)), 0.0f);
   }
 };
 
+// The crowd keeps the same density at every size (about one neighbour in reach), so the
+// figures show how the frame grows with the number of objects, not with how packed they are.
 void BuildCrowd(kel::Scene& scene, int count) {
+  int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
   for (int i = 0; i < count; ++i) {
     kel::Object& o = scene.Create("drifter");
     o.tag = "Enemy01";
-    o.localPosition.z = static_cast<float>(i) * 0.37f;
-    o.Add<Drifter>();
+    auto& drifter = o.Add<Drifter>();
+    drifter.home = glm::vec2(static_cast<float>(i % side), static_cast<float>(i / side)) * 0.6f;
+    drifter.phase = static_cast<float>(i) * 0.37f;
+    o.localPosition = glm::vec3(drifter.home, 0.0f);
     o.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(0.1f));
   }
 }

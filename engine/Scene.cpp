@@ -292,14 +292,16 @@ void Scene::StartNewBehaviours() {
   }
 }
 
-void Scene::DeliverContacts() {
-  for (const Contact& contact : physics_->Step()) {
+void Scene::DeliverContacts() { Deliver(physics_->Step(), false); }
+
+void Scene::Deliver(const std::vector<Contact>& contacts, bool survivorsOnly) {
+  for (const Contact& contact : contacts) {
     Object* a = contact.a.get();
     Object* b = contact.b.get();
     if (!a || !b) continue;
     // An object destroyed by an earlier contact of this frame still gets the rest of its own.
-    auto deliver = [&contact](Object* to, Object* other) {
-      if (!to->activeInHierarchy()) return;
+    auto deliver = [&contact, survivorsOnly](Object* to, Object* other) {
+      if (!to->activeInHierarchy() || (survivorsOnly && to->destroyPending())) return;
       for (Behaviour* behaviour : to->GetAll<Behaviour>()) {
         if (!behaviour->enabled || !behaviour->started()) continue;
         if (contact.begin) {
@@ -373,6 +375,9 @@ void Scene::FlushDestroyed() {
     for (Object* object : roots) MarkTree(*object);
     for (Object* object : roots) DetachTree(*object);
     for (Object* object : roots) MarkTree(*object);  // and what a Detach put under them
+    // The volumes that just left physics end their contacts now, while both objects still
+    // exist: the survivor hears that its partner left (a close call ends when the enemy goes).
+    Deliver(physics_->TakePendingContacts(), true);
     auto going = [](const Behaviour* b) { return b->object().destroyPending_; };
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), going),
                       behaviours_.end());

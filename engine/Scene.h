@@ -18,6 +18,7 @@
 namespace kel {
 
 class Physics;
+struct Contact;
 class Camera;
 struct Platform;
 
@@ -120,6 +121,7 @@ class Scene {
   void AwakePending();
   void StartNewBehaviours();
   void DeliverContacts();
+  void Deliver(const std::vector<Contact>& contacts, bool survivorsOnly);
   void UpdateBehaviours();
   void LateUpdateBehaviours();
   void AdvanceComponents();
