@@ -1,0 +1,864 @@
+#include "engine/Fonts.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+#include "engine/Log.h"
+
+namespace kel {
+
+namespace {
+
+constexpr const char* kDefaultFile = "NotoSans-Regular.ttf";
+constexpr const char* kCjkFile = "NotoSansCJK-Regular.ttc";
+// Pictures are at most this many pixels per line; a bigger request is drawn at this size and
+// scaled, so a runaway scale cannot ask for a gigabyte of glyphs.
+constexpr int kMaxLineHeight = 512;
+constexpr size_t kCacheBudgetBytes = 48u << 20;
+constexpr size_t kCacheMaxEntries = 4096;
+constexpr size_t kMaxOpenFonts = 24;
+
+FontSpec Font(const char* file, const char* script, int face = 0,
+              TextDirection dir = TextDirection::LeftToRight) {
+  FontSpec s;
+  s.file = file;
+  s.script = script;
+  s.faceIndex = face;
+  s.direction = dir;
+  return s;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+bool In(char32_t c, char32_t lo, char32_t hi) {
+  return c >= lo && c <= hi;
+}
+
+// Marks and joiners that belong with the character before them: same font, same direction.
+bool IsSticky(char32_t c) {
+  return In(c, 0x0300, 0x036F) || In(c, 0x0483, 0x0489) || In(c, 0x0591, 0x05BD) ||
+         In(c, 0x0610, 0x061A) || In(c, 0x064B, 0x065F) || c == 0x0670 || In(c, 0x06D6, 0x06ED) ||
+         c == 0x0E31 || In(c, 0x0E34, 0x0E3A) || In(c, 0x0E47, 0x0E4E) || In(c, 0x1AB0, 0x1AFF) ||
+         In(c, 0x1DC0, 0x1DFF) || In(c, 0x200B, 0x200D) || In(c, 0x20D0, 0x20FF) ||
+         In(c, 0xFE00, 0xFE0F) || In(c, 0xFE20, 0xFE2F) || In(c, 0xE0100, 0xE01EF);
+}
+
+bool IsSpace(char32_t c) {
+  return c == 0x20 || c == 0xA0 || c == 0x1680 || In(c, 0x2000, 0x200A) || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+enum class Bidi { L, R, EN, N, NSM };
+
+Bidi Classify(char32_t c) {
+  if (IsSticky(c)) return Bidi::NSM;
+  if (In(c, '0', '9') || In(c, 0x0660, 0x0669) || In(c, 0x06F0, 0x06F9) || In(c, 0xFF10, 0xFF19)) {
+    return Bidi::EN;
+  }
+  if (c == 0x060C || c == 0x066B || c == 0x066C) return Bidi::N;
+  if (In(c, 0x0590, 0x08FF) || In(c, 0xFB1D, 0xFDFF) || In(c, 0xFE70, 0xFEFF) ||
+      In(c, 0x10800, 0x10FFF) || In(c, 0x1E800, 0x1EFFF)) {
+    return Bidi::R;
+  }
+  if (IsSpace(c) || In(c, 0x21, 0x2F) || In(c, 0x3A, 0x40) || In(c, 0x5B, 0x60) ||
+      In(c, 0x7B, 0x7E) || (In(c, 0xA1, 0xBF) && c != 0xAA && c != 0xB5 && c != 0xBA) ||
+      c == 0xD7 || c == 0xF7 || In(c, 0x2010, 0x2027) || In(c, 0x2030, 0x205E) ||
+      In(c, 0x20A0, 0x20CF) || In(c, 0x2190, 0x2BFF) || In(c, 0x3001, 0x3003) ||
+      In(c, 0x3008, 0x3011) || In(c, 0x3014, 0x301F) || In(c, 0xFF01, 0xFF0F) ||
+      In(c, 0xFF1A, 0xFF20) || In(c, 0xFF3B, 0xFF40) || In(c, 0xFF5B, 0xFF65) || c == 0xFFFD) {
+    return Bidi::N;
+  }
+  return Bidi::L;
+}
+
+// The shaper's script for a character, or null for characters shared by scripts.
+const char* ScriptOf(char32_t c) {
+  if (In(c, 'A', 'Z') || In(c, 'a', 'z') || In(c, 0xC0, 0x24F) || In(c, 0x1E00, 0x1EFF)) {
+    return "Latn";
+  }
+  if (In(c, 0x0370, 0x03FF) || In(c, 0x1F00, 0x1FFF)) return "Grek";
+  if (In(c, 0x0400, 0x052F)) return "Cyrl";
+  if (In(c, 0x0590, 0x05FF) || In(c, 0xFB1D, 0xFB4F)) return "Hebr";
+  if (In(c, 0x0600, 0x06FF) || In(c, 0x0750, 0x077F) || In(c, 0x08A0, 0x08FF) ||
+      In(c, 0xFB50, 0xFDFF) || In(c, 0xFE70, 0xFEFF)) {
+    if (Classify(c) == Bidi::R) return "Arab";
+    return nullptr;
+  }
+  if (In(c, 0x0E00, 0x0E7F)) return "Thai";
+  if (In(c, 0x1100, 0x11FF) || In(c, 0x3130, 0x318F) || In(c, 0xAC00, 0xD7AF)) return "Hang";
+  if (In(c, 0x3040, 0x309F)) return "Hira";
+  if (In(c, 0x30A0, 0x30FF)) return "Kana";
+  if (In(c, 0x4E00, 0x9FFF) || In(c, 0x3400, 0x4DBF) || In(c, 0xF900, 0xFAFF) ||
+      In(c, 0x20000, 0x3FFFF)) {
+    return "Hani";
+  }
+  return nullptr;
+}
+
+// Lines may break between two of these even without a space.
+bool IsIdeographic(char32_t c) {
+  return In(c, 0x3040, 0x30FF) || In(c, 0x3400, 0x4DBF) || In(c, 0x4E00, 0x9FFF) ||
+         In(c, 0xAC00, 0xD7AF) || In(c, 0xF900, 0xFAFF) || In(c, 0x20000, 0x3FFFF);
+}
+
+// Embedding levels of a line taken as one paragraph.
+std::vector<int> Levels(std::u32string_view text, TextDirection direction) {
+  const size_t n = text.size();
+  const bool rtl = direction == TextDirection::RightToLeft;
+  const Bidi sos = rtl ? Bidi::R : Bidi::L;
+  std::vector<Bidi> cls(n);
+  for (size_t i = 0; i < n; ++i) {
+    cls[i] = Classify(text[i]);
+    if (cls[i] == Bidi::NSM) cls[i] = i > 0 ? cls[i - 1] : sos;
+  }
+  // Digits after left-to-right letters are part of that text.
+  Bidi lastStrong = sos;
+  for (size_t i = 0; i < n; ++i) {
+    if (cls[i] == Bidi::L || cls[i] == Bidi::R) lastStrong = cls[i];
+    if (cls[i] == Bidi::EN && lastStrong == Bidi::L) cls[i] = Bidi::L;
+  }
+  // Neutrals between two sides of one direction take it; otherwise the paragraph's. Numbers count
+  // as right-to-left here, as they do in Arabic.
+  auto side = [](Bidi b) { return b == Bidi::L ? Bidi::L : Bidi::R; };
+  for (size_t i = 0; i < n;) {
+    if (cls[i] != Bidi::N) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < n && cls[j] == Bidi::N) ++j;
+    Bidi before = i > 0 ? side(cls[i - 1]) : sos;
+    Bidi after = j < n ? side(cls[j]) : sos;
+    Bidi resolved = before == after ? before : sos;
+    for (size_t k = i; k < j; ++k) cls[k] = resolved;
+    i = j;
+  }
+  std::vector<int> level(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (!rtl) {
+      level[i] = cls[i] == Bidi::L ? 0 : cls[i] == Bidi::R ? 1 : 2;
+    } else {
+      level[i] = cls[i] == Bidi::R ? 1 : 2;
+    }
+  }
+  // Spaces at the end of a line sit at the paragraph's level, so they never land mid-line.
+  for (size_t i = n; i > 0 && IsSpace(text[i - 1]); --i) {
+    level[i - 1] = rtl ? 1 : 0;
+  }
+  return level;
+}
+
+std::vector<size_t> OrderByLevels(const std::vector<int>& levels) {
+  std::vector<size_t> order(levels.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (levels.empty()) return order;
+  int highest = *std::max_element(levels.begin(), levels.end());
+  int lowestOdd = highest + 1;
+  for (int l : levels) {
+    if (l % 2 == 1) lowestOdd = std::min(lowestOdd, l);
+  }
+  // From the highest level down to the lowest odd one, reverse every stretch at or above it.
+  for (int l = highest; l >= lowestOdd; --l) {
+    for (size_t i = 0; i < order.size();) {
+      if (levels[order[i]] < l) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < order.size() && levels[order[j]] >= l) ++j;
+      std::reverse(order.begin() + static_cast<long>(i), order.begin() + static_cast<long>(j));
+      i = j;
+    }
+  }
+  return order;
+}
+
+struct Face {
+  std::string path;
+  int index = 0;
+};
+
+class FontLibrary {
+ public:
+  static FontLibrary& Get() {
+    static FontLibrary library;
+    return library;
+  }
+
+  ~FontLibrary() {
+    cache_.clear();
+    for (auto& [key, font] : open_) TTF_CloseFont(font.font);
+    open_.clear();
+    if (initialised_) TTF_Quit();
+  }
+
+  bool Ready() {
+    if (initialised_) return true;
+    if (failed_) return false;
+    if (TTF_Init() != 0) {
+      failed_ = true;
+      LogWarning(std::string("text is not drawn: the font library did not start: ") +
+                 TTF_GetError());
+      return false;
+    }
+    initialised_ = true;
+    return true;
+  }
+
+  std::string& fontDir() { return fontDir_; }
+
+  std::string Find(std::string_view file) {
+    std::string key(file);
+    auto it = found_.find(key);
+    if (it != found_.end()) return it->second;
+    std::string path = Search(file);
+    found_[key] = path;
+    return path;
+  }
+
+  void ForgetSearches() { found_.clear(); }
+
+  // The face to draw a font with, falling back (logged once) when its file is missing.
+  std::optional<Face> Resolve(const FontSpec& want) {
+    std::string path = Find(want.file);
+    if (!path.empty()) return Face{path, want.faceIndex};
+    for (const char* fallback : {kDefaultFile, "DejaVuSans.ttf"}) {
+      path = Find(fallback);
+      if (path.empty()) continue;
+      WarnOnce("font " + want.file, "font '" + want.file + "' not found; using " + path);
+      return Face{path, 0};
+    }
+    WarnOnce("no fonts", "no font file found (looked for '" + want.file +
+                             "' and the Noto and DejaVu fonts); text is not drawn");
+    return std::nullopt;
+  }
+
+  // Faces tried, in order, for characters the chosen font lacks.
+  std::vector<Face> Fallbacks() {
+    std::vector<Face> faces;
+    for (const char* file : {kDefaultFile, "NotoSansArabic-Regular.ttf", "NotoSansThai-Regular.ttf",
+                             "NotoSansHebrew-Regular.ttf", kCjkFile, "DejaVuSans.ttf",
+                             "NotoSansSymbols2-Regular.ttf"}) {
+      std::string path = Find(file);
+      if (!path.empty()) faces.push_back(Face{path, 0});
+    }
+    return faces;
+  }
+
+  TTF_Font* Open(const Face& face, int ptsize) {
+    std::string key = face.path + '#' + std::to_string(face.index) + '@' + std::to_string(ptsize);
+    auto it = open_.find(key);
+    if (it != open_.end()) {
+      it->second.lastUse = ++clock_;
+      return it->second.font;
+    }
+    TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), ptsize, face.index);
+    if (!font && face.index != 0) font = TTF_OpenFontIndex(face.path.c_str(), ptsize, 0);
+    if (!font) {
+      WarnOnce("open " + face.path, "cannot open font " + face.path + ": " + TTF_GetError());
+      return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    open_[key] = OpenFont{font, ++clock_};
+    return font;
+  }
+
+  // Called between pictures, never while one is being drawn, so no font in use is closed.
+  void Trim() {
+    while (open_.size() > kMaxOpenFonts) {
+      auto oldest = open_.begin();
+      for (auto it = open_.begin(); it != open_.end(); ++it) {
+        if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+      }
+      TTF_CloseFont(oldest->second.font);
+      open_.erase(oldest);
+    }
+  }
+
+  // Pixel height of a line of Latin text per point of font size.
+  float LatinRatio() {
+    if (latinRatio_ > 0.0f) return latinRatio_;
+    latinRatio_ = 1.36f;
+    if (auto face = Resolve(Fonts::Default())) {
+      if (TTF_Font* f = Open(*face, 100))
+        latinRatio_ = static_cast<float>(TTF_FontHeight(f)) / 100.0f;
+    }
+    return latinRatio_;
+  }
+
+  void WarnOnce(const std::string& key, const std::string& message) {
+    if (warned_.insert(key).second) LogWarning(message);
+  }
+
+  struct CacheEntry {
+    std::string key;
+    TextImage image;
+    size_t bytes;
+  };
+  std::list<CacheEntry> cache_;  // most recently used first
+  std::unordered_map<std::string, std::list<CacheEntry>::iterator> cacheIndex_;
+  size_t cacheBytes_ = 0;
+
+ private:
+  struct OpenFont {
+    TTF_Font* font;
+    uint64_t lastUse;
+  };
+
+  std::string Search(std::string_view file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (file.empty()) return "";
+    if (file.find('/') != std::string_view::npos) {
+      return fs::is_regular_file(fs::path(file), ec) ? std::string(file) : std::string();
+    }
+    for (const std::string& dir : Fonts::SearchDirs()) {
+      fs::path candidate = fs::path(dir) / fs::path(file);
+      if (fs::is_regular_file(candidate, ec)) return candidate.string();
+    }
+    // Last, anywhere under the system's font folder (another distribution's layout).
+    fs::path root("/usr/share/fonts");
+    if (fs::is_directory(root, ec)) {
+      for (auto it = fs::recursive_directory_iterator(root, ec);
+           !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().filename() == fs::path(file)) return it->path().string();
+      }
+    }
+    return "";
+  }
+
+  bool initialised_ = false;
+  bool failed_ = false;
+  std::string fontDir_;
+  std::map<std::string, std::string> found_;
+  std::map<std::string, OpenFont> open_;
+  std::set<std::string> warned_;
+  uint64_t clock_ = 0;
+  float latinRatio_ = 0.0f;
+};
+
+// One stretch of a line drawn with one font in one direction.
+struct Piece {
+  size_t begin, end;
+  int level;
+  int font;  // index into the fonts of the picture
+};
+
+class Layout {
+ public:
+  Layout(FontLibrary& lib, const FontSpec& want, int ptsize)
+      : lib_(lib), want_(want), pt_(ptsize) {}
+
+  bool Start() {
+    auto primary = lib_.Resolve(want_);
+    if (!primary) return false;
+    faces_.push_back(*primary);
+    fonts_.push_back(lib_.Open(*primary, pt_));
+    if (!fonts_[0]) return false;
+    for (const Face& f : lib_.Fallbacks()) {
+      if (f.path == primary->path && f.index == primary->index) continue;
+      faces_.push_back(f);
+      fonts_.push_back(nullptr);  // opened when a character needs it
+    }
+    return true;
+  }
+
+  TTF_Font* font(int i) {
+    if (!fonts_[i]) fonts_[i] = lib_.Open(faces_[i], pt_);
+    return fonts_[i];
+  }
+  TTF_Font* primary() { return fonts_[0]; }
+
+  bool Provides(int i, char32_t c) {
+    TTF_Font* f = font(i);
+    return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(c));
+  }
+
+  std::vector<int> ChooseFonts(std::u32string_view text) {
+    std::vector<int> chosen(text.size(), 0);
+    for (size_t i = 0; i < text.size(); ++i) {
+      char32_t c = text[i];
+      int prev = i > 0 ? chosen[i - 1] : 0;
+      if (i > 0 && IsSticky(c)) {
+        chosen[i] = prev;
+        continue;
+      }
+      if (Classify(c) == Bidi::N && i > 0 && Provides(prev, c)) {
+        chosen[i] = prev;
+        continue;
+      }
+      chosen[i] = 0;
+      if (Provides(0, c)) continue;
+      for (int f = 1; f < static_cast<int>(faces_.size()); ++f) {
+        if (Provides(f, c)) {
+          chosen[i] = f;
+          break;
+        }
+      }
+    }
+    return chosen;
+  }
+
+  // Sets up the font for a piece and gives it the piece's text.
+  TTF_Font* Prepare(const Piece& p, std::u32string_view text, std::string& utf8) {
+    utf8.clear();
+    const char* script = nullptr;
+    for (size_t i = p.begin; i < p.end; ++i) {
+      AppendUtf8(utf8, text[i]);
+      if (!script) script = ScriptOf(text[i]);
+    }
+    bool rtl = p.level % 2 == 1;
+    if (!script) {
+      bool wantRtl = want_.direction == TextDirection::RightToLeft;
+      script = rtl == wantRtl && want_.script.size() == 4 ? want_.script.c_str() : "Latn";
+    }
+    TTF_Font* f = font(p.font);
+    if (!f) return nullptr;
+    TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    if (TTF_SetFontScriptName(f, script) != 0) TTF_SetFontScriptName(f, "Latn");
+    return f;
+  }
+
+  int Width(const std::vector<Piece>& pieces, std::u32string_view text) {
+    int total = 0;
+    std::string utf8;
+    for (const Piece& p : pieces) {
+      TTF_Font* f = Prepare(p, text, utf8);
+      int w = 0, h = 0;
+      if (f && !utf8.empty() && TTF_SizeUTF8(f, utf8.c_str(), &w, &h) == 0) total += w;
+    }
+    return total;
+  }
+
+ private:
+  FontLibrary& lib_;
+  const FontSpec& want_;
+  int pt_;
+  std::vector<Face> faces_;
+  std::vector<TTF_Font*> fonts_;
+};
+
+// The pieces of text[begin, end) in logical order.
+std::vector<Piece> PiecesOf(const std::vector<int>& levels, const std::vector<int>& fonts,
+                            size_t begin, size_t end) {
+  std::vector<Piece> pieces;
+  for (size_t i = begin; i < end; ++i) {
+    if (!pieces.empty() && pieces.back().level == levels[i] && pieces.back().font == fonts[i]) {
+      pieces.back().end = i + 1;
+    } else {
+      pieces.push_back(Piece{i, i + 1, levels[i], fonts[i]});
+    }
+  }
+  return pieces;
+}
+
+struct LineSpan {
+  size_t begin, end;
+};
+
+// Greedy wrapping: the longest stretch that fits, broken after a space or between ideographs, or
+// inside a word only when the word alone is too wide.
+std::vector<LineSpan> Wrap(Layout& layout, std::u32string_view text, const std::vector<int>& levels,
+                           const std::vector<int>& fonts, int maxWidth) {
+  const size_t n = text.size();
+  if (maxWidth <= 0 || n == 0) return {LineSpan{0, n}};
+  auto width = [&](size_t b, size_t e) {
+    while (e > b && IsSpace(text[e - 1])) --e;  // trailing spaces hang past the edge
+    return layout.Width(PiecesOf(levels, fonts, b, e), text);
+  };
+  auto breakable = [&](size_t i) {  // a break before text[i]
+    if (i == 0 || i >= n || IsSticky(text[i])) return false;
+    if (IsSpace(text[i - 1]) && !IsSpace(text[i])) return true;
+    return IsIdeographic(text[i - 1]) || IsIdeographic(text[i]);
+  };
+  std::vector<LineSpan> lines;
+  size_t start = 0;
+  while (start < n) {
+    if (width(start, n) <= maxWidth) {
+      lines.push_back({start, n});
+      break;
+    }
+    size_t best = 0;
+    for (size_t i = start + 1; i < n; ++i) {
+      if (!breakable(i)) continue;
+      if (width(start, i) > maxWidth) break;
+      best = i;
+    }
+    if (best == 0) {
+      // No break fits: cut the word at the last character boundary that does (at least one).
+      best = start + 1;
+      while (best < n && IsSticky(text[best])) ++best;
+      for (size_t i = best + 1; i <= n; ++i) {
+        if (i < n && IsSticky(text[i])) continue;
+        if (width(start, i) > maxWidth) break;
+        best = i;
+      }
+    }
+    lines.push_back({start, best});
+    start = best;
+    while (start < n && IsSpace(text[start])) ++start;
+  }
+  return lines;
+}
+
+struct Ink {
+  SDL_Surface* surface;  // ARGB8888
+  int x;
+  int ascent;  // of the piece's font: its baseline's row in the surface
+};
+
+struct RenderedLine {
+  std::vector<Ink> inks;
+  int width = 0;
+  int ascent = 0;
+  int height = 0;
+};
+
+void Stamp(Texture& t, SDL_Surface* s, int x0, int y0) {
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  std::vector<uint8_t>& px = t.pixels();
+  for (int y = 0; y < s->h; ++y) {
+    int ty = y0 + y;
+    if (ty < 0 || ty >= t.height()) continue;
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                        static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      int tx = x0 + x;
+      if (tx < 0 || tx >= t.width()) continue;
+      unsigned a = row[x] >> 24;
+      if (a == 0) continue;
+      uint8_t& dst = px[(static_cast<size_t>(ty) * t.width() + tx) * 4 + 3];
+      dst = static_cast<uint8_t>(255 - (255 - dst) * (255 - a) / 255);
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+std::string CacheKey(std::string_view text, const FontSpec& f, int h, int w, TextAlign a) {
+  std::string key;
+  key.reserve(text.size() + f.file.size() + 32);
+  key.append(text);
+  key += '\x1f';
+  key += f.file;
+  key += '\x1f';
+  key += std::to_string(f.faceIndex) + f.script +
+         (f.direction == TextDirection::RightToLeft ? 'r' : 'l');
+  key += std::to_string(h) + ',' + std::to_string(w) + ',' + std::to_string(static_cast<int>(a));
+  return key;
+}
+
+}  // namespace
+
+const std::vector<LanguageFont>& Fonts::Languages() {
+  static const std::vector<LanguageFont> languages = [] {
+    const FontSpec latin = Font(kDefaultFile, "Latn");
+    const FontSpec cyrillic = Font(kDefaultFile, "Cyrl");
+    return std::vector<LanguageFont>{
+        {"en", "English", latin},
+        {"fr", "French", latin},
+        {"it", "Italian", latin},
+        {"de", "German", latin},
+        {"es", "Spanish", latin},
+        {"ar", "Arabic", Font("NotoSansArabic-Regular.ttf", "Arab", 0, TextDirection::RightToLeft)},
+        {"bg", "Bulgarian", cyrillic},
+        {"cs", "Czech", latin},
+        {"da", "Danish", latin},
+        {"nl", "Dutch", latin},
+        {"fi", "Finnish", latin},
+        {"el", "Greek", Font(kDefaultFile, "Grek")},
+        {"hu", "Hungarian", latin},
+        {"ja", "Japanese", Font(kCjkFile, "Hani", 0)},
+        {"ko", "Korean", Font(kCjkFile, "Hang", 1)},
+        {"nb", "Norwegian", latin},
+        {"pl", "Polish", latin},
+        {"pt", "Portuguese", latin},
+        {"ro", "Romanian", latin},
+        {"ru", "Russian", cyrillic},
+        {"zh-Hans", "Chinese (simplified)", Font(kCjkFile, "Hani", 2)},
+        {"sv", "Swedish", latin},
+        {"th", "Thai", Font("NotoSansThai-Regular.ttf", "Thai")},
+        {"zh-Hant", "Chinese (traditional)", Font(kCjkFile, "Hani", 3)},
+        {"tr", "Turkish", latin},
+        {"uk", "Ukrainian", cyrillic},
+    };
+  }();
+  return languages;
+}
+
+FontSpec Fonts::Default() {
+  return Font(kDefaultFile, "Latn");
+}
+
+FontSpec Fonts::ForLanguage(std::string_view code) {
+  std::string want = Lower(code);
+  static const std::map<std::string, std::string> aliases = {
+      {"no", "nb"},         {"nn", "nb"},         {"zh", "zh-hans"},    {"zh-cn", "zh-hans"},
+      {"zh-sg", "zh-hans"}, {"zh-tw", "zh-hant"}, {"zh-hk", "zh-hant"}, {"zh-mo", "zh-hant"},
+      {"jp", "ja"},         {"gr", "el"},         {"ua", "uk"},
+  };
+  if (auto it = aliases.find(want); it != aliases.end()) want = it->second;
+  for (const LanguageFont& l : Languages()) {
+    if (Lower(l.code) == want) return l.font;
+  }
+  // "pt-BR", "en-GB", …: the language part alone.
+  if (size_t dash = want.find('-'); dash != std::string::npos && want.rfind("zh", 0) != 0) {
+    return ForLanguage(want.substr(0, dash));
+  }
+  FontLibrary::Get().WarnOnce("language " + want,
+                              "no font for language '" + std::string(code) + "'; using Latin");
+  return Default();
+}
+
+void Fonts::SetFontDir(std::string dir) {
+  FontLibrary::Get().fontDir() = std::move(dir);
+  FontLibrary::Get().ForgetSearches();
+}
+
+std::vector<std::string> Fonts::SearchDirs() {
+  std::vector<std::string> dirs;
+  if (!FontLibrary::Get().fontDir().empty()) dirs.push_back(FontLibrary::Get().fontDir());
+  if (const char* env = std::getenv("KELVANE_FONT_DIR"); env && *env) dirs.emplace_back(env);
+  for (const char* d : {"/usr/share/fonts/truetype/noto", "/usr/share/fonts/opentype/noto",
+                        "/usr/share/fonts/truetype/dejavu"}) {
+    dirs.emplace_back(d);
+  }
+  return dirs;
+}
+
+std::string Fonts::FindFontFile(std::string_view file) {
+  return FontLibrary::Get().Find(file);
+}
+
+std::u32string Fonts::DecodeUtf8(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      out += b;
+      ++i;
+      continue;
+    }
+    int extra;
+    char32_t c;
+    if ((b & 0xE0) == 0xC0) {
+      extra = 1;
+      c = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      extra = 2;
+      c = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+      extra = 3;
+      c = b & 0x07;
+    } else {
+      extra = 0;
+      c = 0;
+    }
+    bool ok = extra > 0 && i + static_cast<size_t>(extra) < s.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      unsigned char cont = static_cast<unsigned char>(s[i + k]);
+      ok = (cont & 0xC0) == 0x80;
+      c = (c << 6) | (cont & 0x3F);
+    }
+    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (!ok || c < kMin[extra] || c > 0x10FFFF || In(c, 0xD800, 0xDFFF)) {
+      out += U'\uFFFD';
+      ++i;  // resynchronise on the next byte
+      continue;
+    }
+    out += c;
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+std::vector<BidiRun> Fonts::BidiRuns(std::u32string_view line, TextDirection direction) {
+  std::vector<int> levels = Levels(line, direction);
+  std::vector<BidiRun> runs;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    if (!runs.empty() && runs.back().level == levels[i]) {
+      runs.back().end = i + 1;
+    } else {
+      runs.push_back(BidiRun{i, i + 1, levels[i]});
+    }
+  }
+  return runs;
+}
+
+std::vector<size_t> Fonts::VisualOrder(const std::vector<BidiRun>& runs) {
+  std::vector<int> levels;
+  for (const BidiRun& r : runs) levels.push_back(r.level);
+  return OrderByLevels(levels);
+}
+
+TextImage Fonts::RenderUncached(std::string_view utf8, const FontSpec& want, int lineHeightPx,
+                                int maxWidthPx, TextAlign align) {
+  TextImage image;
+  FontLibrary& lib = FontLibrary::Get();
+  if (utf8.empty() || !lib.Ready()) return image;
+  lib.Trim();
+  const int lineHeight = std::clamp(lineHeightPx, 1, kMaxLineHeight);
+  const int ptsize =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(lineHeight) / lib.LatinRatio())));
+  Layout layout(lib, want, ptsize);
+  if (!layout.Start()) return image;
+
+  // Paragraphs split at line breaks; tabs are spaces and other control characters are dropped.
+  std::vector<std::u32string> paragraphs(1);
+  std::u32string decoded = DecodeUtf8(utf8);
+  for (size_t i = 0; i < decoded.size(); ++i) {
+    char32_t c = decoded[i];
+    if (c == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n') continue;
+    if (c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029) {
+      paragraphs.emplace_back();
+    } else if (c == '\t') {
+      paragraphs.back() += U' ';
+    } else if (c >= 0x20 && !In(c, 0x7F, 0x9F)) {
+      paragraphs.back() += c;
+    }
+  }
+
+  TTF_Font* primary = layout.primary();
+  const int primaryAscent = TTF_FontAscent(primary);
+  const int primaryHeight = TTF_FontHeight(primary);
+  const SDL_Color white{255, 255, 255, 255};
+  std::vector<RenderedLine> lines;
+  std::string text8;
+  for (const std::u32string& para : paragraphs) {
+    std::vector<int> fonts = layout.ChooseFonts(para);
+    std::vector<int> paraLevels = Levels(para, want.direction);
+    for (const LineSpan& span : Wrap(layout, para, paraLevels, fonts, maxWidthPx)) {
+      size_t end = span.end;
+      while (end > span.begin && IsSpace(para[end - 1])) --end;
+      std::u32string_view view(para);
+      std::u32string_view lineText = view.substr(span.begin, end - span.begin);
+      std::vector<int> levels(paraLevels.begin() + static_cast<long>(span.begin),
+                              paraLevels.begin() + static_cast<long>(end));
+      std::vector<int> lineFonts(fonts.begin() + static_cast<long>(span.begin),
+                                 fonts.begin() + static_cast<long>(end));
+      std::vector<Piece> pieces = PiecesOf(levels, lineFonts, 0, lineText.size());
+      std::vector<int> pieceLevels;
+      for (const Piece& p : pieces) pieceLevels.push_back(p.level);
+      RenderedLine line;
+      line.ascent = primaryAscent;
+      int descent = primaryHeight - primaryAscent;
+      for (size_t index : OrderByLevels(pieceLevels)) {
+        TTF_Font* f = layout.Prepare(pieces[index], lineText, text8);
+        if (!f || text8.empty()) continue;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, text8.c_str(), white);
+        if (!s) continue;  // nothing to draw (only joiners, say)
+        if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+          SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+          SDL_FreeSurface(s);
+          if (!converted) continue;
+          s = converted;
+        }
+        int ascent = TTF_FontAscent(f);
+        line.inks.push_back(Ink{s, line.width, ascent});
+        line.width += s->w;
+        line.ascent = std::max(line.ascent, ascent);
+        descent = std::max(descent, s->h - ascent);
+      }
+      line.height = line.ascent + descent;
+      lines.push_back(std::move(line));
+    }
+  }
+
+  int width = 1, height = 0;
+  for (const RenderedLine& l : lines) {
+    width = std::max(width, l.width);
+    height += l.height;
+  }
+  auto texture = std::make_shared<Texture>("text", width, std::max(height, 1));
+  // White everywhere, so filtering at the glyphs' edges blends towards white, not black.
+  std::vector<uint8_t>& px = texture->pixels();
+  for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
+  int top = 0;
+  for (RenderedLine& l : lines) {
+    int x0 = align == TextAlign::Left    ? 0
+             : align == TextAlign::Right ? width - l.width
+                                         : (width - l.width) / 2;
+    for (Ink& ink : l.inks) {
+      Stamp(*texture, ink.surface, x0 + ink.x, top + l.ascent - ink.ascent);
+      SDL_FreeSurface(ink.surface);
+    }
+    top += l.height;
+  }
+  image.texture = std::move(texture);
+  image.lineHeight = lineHeight;
+  image.lineCount = static_cast<int>(lines.size());
+  return image;
+}
+
+TextImage Fonts::Render(std::string_view utf8, const FontSpec& font, int lineHeightPx,
+                        int maxWidthPx, TextAlign align) {
+  if (utf8.empty()) return {};
+  FontLibrary& lib = FontLibrary::Get();
+  lineHeightPx = std::clamp(lineHeightPx, 1, kMaxLineHeight);
+  std::string key = CacheKey(utf8, font, lineHeightPx, maxWidthPx, align);
+  if (auto it = lib.cacheIndex_.find(key); it != lib.cacheIndex_.end()) {
+    lib.cache_.splice(lib.cache_.begin(), lib.cache_, it->second);
+    return it->second->image;
+  }
+  TextImage image = RenderUncached(utf8, font, lineHeightPx, maxWidthPx, align);
+  size_t bytes = image.texture ? image.texture->pixels().size() : 0;
+  lib.cache_.push_front({key, image, bytes});
+  lib.cacheIndex_[key] = lib.cache_.begin();
+  lib.cacheBytes_ += bytes;
+  while (lib.cache_.size() > 1 &&
+         (lib.cacheBytes_ > kCacheBudgetBytes || lib.cache_.size() > kCacheMaxEntries)) {
+    lib.cacheBytes_ -= lib.cache_.back().bytes;
+    lib.cacheIndex_.erase(lib.cache_.back().key);
+    lib.cache_.pop_back();
+  }
+  return image;
+}
+
+void Fonts::ClearCache() {
+  FontLibrary& lib = FontLibrary::Get();
+  lib.cache_.clear();
+  lib.cacheIndex_.clear();
+  lib.cacheBytes_ = 0;
+}
+
+size_t Fonts::cachedCount() {
+  return FontLibrary::Get().cache_.size();
+}
+
+}  // namespace kel

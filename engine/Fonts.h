@@ -1,0 +1,93 @@
+#pragma once
+// Fonts and text pictures. A FontSpec names a font file, the script the shaper is told and the
+// writing direction; each language the game offers has one. Text is shaped by SDL_ttf's HarfBuzz,
+// with characters the chosen font lacks taken from fallback Noto fonts, mixed left-to-right and
+// right-to-left runs ordered as the Unicode bidirectional algorithm orders them (one level of
+// embedding, which is all that labels need), and rasterised white so a colour can tint it.
+// A missing font file is logged once and replaced; nothing here throws or crashes on bad input.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Texture.h"
+
+namespace kel {
+
+enum class TextDirection { LeftToRight, RightToLeft };
+enum class TextAlign { Left, Center, Right };
+
+struct FontSpec {
+  // A file name looked for in the font folders, or a path.
+  std::string file = "NotoSans-Regular.ttf";
+  // The face inside a collection (.ttc): the CJK collection holds JP 0, KR 1, SC 2, TC 3.
+  int faceIndex = 0;
+  // ISO 15924 script code for the shaper ("Latn", "Arab", "Thai", …); runs of another script
+  // (digits in Arabic, Latin in Thai) are told their own.
+  std::string script = "Latn";
+  // The paragraph's direction: where lines start and how mixed runs are ordered.
+  TextDirection direction = TextDirection::LeftToRight;
+  bool operator==(const FontSpec&) const = default;
+};
+
+struct LanguageFont {
+  std::string_view code;  // BCP 47: "en", "ar", "zh-Hans", …
+  std::string_view name;  // English name, for logs and menus of tools
+  FontSpec font;
+};
+
+// A rasterised block of text: white RGB, coverage in alpha, lines aligned inside it.
+struct TextImage {
+  std::shared_ptr<const Texture> texture;  // null for empty text or when no font could be opened
+  // Pixels of one line of Latin text at this size: the scale between the picture and fontSize.
+  int lineHeight = 0;
+  int lineCount = 0;
+};
+
+// A piece of one line in logical order: [begin, end) are indexes of code points.
+struct BidiRun {
+  size_t begin = 0;
+  size_t end = 0;
+  int level = 0;  // odd: right to left
+  bool operator==(const BidiRun&) const = default;
+};
+
+class Fonts {
+ public:
+  // The languages with a font, in the order the game numbers them.
+  static const std::vector<LanguageFont>& Languages();
+  // The font for a language code (case-insensitive, "zh-CN"/"zh-TW" and bare "zh" understood);
+  // an unknown code gives the Latin default and is logged once.
+  static FontSpec ForLanguage(std::string_view code);
+  static FontSpec Default();
+
+  // Folders searched for font files, in order: the one set here, $KELVANE_FONT_DIR, then
+  // Debian's Noto and DejaVu folders.
+  static void SetFontDir(std::string dir);
+  static std::vector<std::string> SearchDirs();
+  // The full path of a font file, or "" when it is in none of the folders. A path that exists is
+  // taken as it is.
+  static std::string FindFontFile(std::string_view file);
+
+  // Text as a picture. lineHeightPx is the height in pixels of a line of Latin text (the letter
+  // size is the same for every script); maxWidthPx above 0 wraps lines at spaces (anywhere
+  // between CJK characters, and inside a word only when the word alone is too wide). Cached by
+  // every argument; the cache forgets the least recently used pictures past a memory budget.
+  static TextImage Render(std::string_view utf8, const FontSpec& font, int lineHeightPx,
+                          int maxWidthPx = 0, TextAlign align = TextAlign::Center);
+  // The same without the cache (for tests and one-off pictures).
+  static TextImage RenderUncached(std::string_view utf8, const FontSpec& font, int lineHeightPx,
+                                  int maxWidthPx = 0, TextAlign align = TextAlign::Center);
+  static void ClearCache();
+  static size_t cachedCount();
+
+  // The bidirectional runs of one line of code points in a paragraph of `direction`, in logical
+  // order with their embedding levels; VisualOrder gives the order to lay them out left to right.
+  static std::vector<BidiRun> BidiRuns(std::u32string_view line, TextDirection direction);
+  static std::vector<size_t> VisualOrder(const std::vector<BidiRun>& runs);
+  // UTF-8 → code points; a malformed sequence becomes U+FFFD and decoding goes on.
+  static std::u32string DecodeUtf8(std::string_view utf8);
+};
+
+}  // namespace kel

@@ -1,0 +1,296 @@
+#include "engine/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+namespace kel {
+
+namespace {
+
+// A GPU copy unused for this many frames is freed: its texture is probably gone.
+constexpr uint64_t kEvictAfterFrames = 300;
+
+uint8_t Byte(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_BlendMode SdlBlend(BlendMode mode) {
+  return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+struct Renderer::Buffers {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  std::vector<SDL_Vertex> scratch;  // one command's vertices
+};
+
+namespace {
+
+// SDL's software renderer draws two triangles that share an edge and make an upright, one-colour
+// rectangle as a plain copy of the texture from the top-left corner's UV to the bottom-right's.
+// That copy is right only when the UVs run the same way as the screen (not flipped, not turned
+// a quarter), and for untextured rectangles it always alpha-blends. A quad for which the copy
+// would be wrong is given unshared vertices, which SDL draws as real triangles.
+bool SoftwareCopyIsRight(const SDL_Vertex* v, size_t count, bool textured, BlendMode blend) {
+  if (count != 4) return false;
+  if (!textured) return blend == BlendMode::Alpha;
+  size_t a = 0, b = 0;
+  for (size_t i = 1; i < 4; ++i) {
+    if (v[i].position.x <= v[a].position.x && v[i].position.y <= v[a].position.y) a = i;
+    if (v[i].position.x >= v[b].position.x && v[i].position.y >= v[b].position.y) b = i;
+  }
+  if (v[b].tex_coord.x < v[a].tex_coord.x || v[b].tex_coord.y < v[a].tex_coord.y) return false;
+  for (size_t i = 0; i < 4; ++i) {
+    float u = v[i].position.x == v[a].position.x ? v[a].tex_coord.x : v[b].tex_coord.x;
+    float w = v[i].position.y == v[a].position.y ? v[a].tex_coord.y : v[b].tex_coord.y;
+    if (v[i].tex_coord.x != u || v[i].tex_coord.y != w) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* target) : Renderer(target, nullptr) {}
+
+Renderer::Renderer(SDL_Renderer* target, SDL_Surface* surface)
+    : renderer_(target), surface_(surface), buffers_(std::make_unique<Buffers>()) {
+  SDL_RendererInfo info;
+  software_ =
+      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why + ": " + SDL_GetError();
+    return nullptr;
+  };
+  if (width <= 0 || height <= 0) {
+    if (error) *error = "offscreen picture size must be positive";
+    return nullptr;
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return fail("cannot make an offscreen picture");
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    SDL_FreeSurface(surface);
+    return fail("cannot make a software renderer");
+  }
+  return std::unique_ptr<Renderer>(new Renderer(renderer, surface));
+}
+
+Renderer::~Renderer() {
+  ForgetTextures();
+  if (surface_) {
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+}
+
+void Renderer::ForgetTextures() {
+  for (auto& [id, gpu] : textures_) SDL_DestroyTexture(gpu.texture);
+  textures_.clear();
+}
+
+glm::ivec2 Renderer::outputSize() const {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return glm::ivec2(0);
+  return glm::ivec2(w, h);
+}
+
+void Renderer::Clear(glm::vec4 c) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+  SDL_RenderClear(renderer_);
+}
+
+void Renderer::Render(const Scene& scene) {
+  if (const Camera* camera = scene.mainCamera()) {
+    Render(scene, *camera);
+    return;
+  }
+  ++frame_;
+  stats_ = {};
+  list_.Clear();
+  Clear(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+void Renderer::Render(const Scene& scene, const Camera& camera) {
+  glm::ivec2 out = outputSize();
+  Clear(camera.backgroundColor);
+  // The camera works in the scene's screen pixels (origin bottom-left); the output may differ in
+  // size (a high-density window) and counts rows from the top.
+  glm::vec2 screen = camera.screenSize();
+  glm::vec2 fit(screen.x > 0.0f ? static_cast<float>(out.x) / screen.x : 1.0f,
+                screen.y > 0.0f ? static_cast<float>(out.y) / screen.y : 1.0f);
+  glm::vec3 o = camera.WorldToScreenPoint(glm::vec3(0.0f));
+  glm::vec3 ex = camera.WorldToScreenPoint(glm::vec3(1.0f, 0.0f, 0.0f)) - o;
+  glm::vec3 ey = camera.WorldToScreenPoint(glm::vec3(0.0f, 1.0f, 0.0f)) - o;
+  glm::mat3 toPixels(1.0f);
+  toPixels[0] = glm::vec3(ex.x * fit.x, -ex.y * fit.y, 0.0f);
+  toPixels[1] = glm::vec3(ey.x * fit.x, -ey.y * fit.y, 0.0f);
+  toPixels[2] = glm::vec3(o.x * fit.x, static_cast<float>(out.y) - o.y * fit.y, 1.0f);
+
+  list_.Clear();
+  list_.SetPixelsPerUnit(glm::length(glm::vec2(toPixels[1])));
+  scene.ForEachObject([this](Object& object) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& component : object.components()) {
+      if (!component->enabled) continue;
+      if (const auto* drawable = dynamic_cast<const Drawable*>(component.get())) {
+        drawable->CollectDraws(list_);
+      }
+    }
+  });
+  Draw(list_, toPixels);
+}
+
+SDL_Texture* Renderer::Upload(const Texture& texture) {
+  GpuTexture& gpu = textures_[texture.id()];
+  gpu.lastFrame = frame_;
+  if (gpu.texture && gpu.version == texture.version()) return gpu.texture;
+  const int w = texture.width(), h = texture.height();
+  if (texture.pixels().size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+    if (!warnedTexture_)
+      LogWarning("texture '" + texture.name() + "' has fewer pixels than its size");
+    warnedTexture_ = true;
+    return nullptr;
+  }
+  if (!gpu.texture) {
+    gpu.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!gpu.texture) {
+      if (!warnedTexture_) {
+        LogWarning("cannot make a GPU texture for '" + texture.name() + "' (" + std::to_string(w) +
+                   "x" + std::to_string(h) + "): " + SDL_GetError());
+      }
+      warnedTexture_ = true;
+      textures_.erase(texture.id());
+      return nullptr;
+    }
+    SDL_SetTextureScaleMode(gpu.texture, SDL_ScaleModeLinear);
+  }
+  SDL_UpdateTexture(gpu.texture, nullptr, texture.pixels().data(), w * 4);
+  gpu.version = texture.version();
+  ++stats_.uploads;
+  return gpu.texture;
+}
+
+void Renderer::EvictUnused() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frame_ - it->second.lastFrame > kEvictAfterFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::Draw(const DrawList& list, const glm::mat3& toPixels) {
+  ++frame_;
+  stats_ = {};
+  stats_.commands = list.commands().size();
+  list.SortInto(sorted_);
+  std::vector<SDL_Vertex>& sdlVertices = buffers_->vertices;
+  std::vector<int>& sdlIndices = buffers_->indices;
+  sdlVertices.clear();
+  sdlIndices.clear();
+  const glm::vec2 view(outputSize());
+  const std::vector<DrawVertex>& src = list.vertices();
+  const std::vector<int>& srcIndices = list.indices();
+
+  size_t batchVertex = 0, batchIndex = 0;
+  SDL_Texture* batchTexture = nullptr;
+  BlendMode batchBlend = BlendMode::Alpha;
+  bool open = false;
+  auto flush = [&] {
+    size_t count = sdlIndices.size() - batchIndex;
+    if (!open || count == 0) return;
+    const SDL_Vertex* verts = sdlVertices.data() + batchVertex;
+    if (batchTexture) {
+      SDL_SetTextureBlendMode(batchTexture, SdlBlend(batchBlend));
+    } else {
+      SDL_SetRenderDrawBlendMode(renderer_, SdlBlend(batchBlend));
+    }
+    SDL_RenderGeometry(renderer_, batchTexture, verts,
+                       static_cast<int>(sdlVertices.size() - batchVertex),
+                       sdlIndices.data() + batchIndex, static_cast<int>(count));
+    ++stats_.batches;
+  };
+
+  for (const DrawCommand* c : sorted_) {
+    std::vector<SDL_Vertex>& scratch = buffers_->scratch;
+    scratch.clear();
+    glm::vec2 lo(INFINITY), hi(-INFINITY);
+    for (uint32_t i = 0; i < c->vertexCount; ++i) {
+      const DrawVertex& v = src[c->firstVertex + i];
+      glm::vec2 p(toPixels * glm::vec3(v.position, 1.0f));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+      scratch.push_back(
+          SDL_Vertex{{p.x, p.y},
+                     {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
+                     {v.uv.x, v.uv.y}});
+    }
+    // Wholly off screen (enemies on their way in, panels parked outside): not sent at all.
+    if (!(hi.x >= 0.0f && hi.y >= 0.0f && lo.x <= view.x && lo.y <= view.y)) {
+      ++stats_.culled;
+      continue;
+    }
+    SDL_Texture* texture = nullptr;
+    if (c->key.texture) {
+      texture = Upload(*c->key.texture);
+      if (!texture) continue;
+    }
+    if (!open || texture != batchTexture || c->key.blend != batchBlend) {
+      flush();
+      batchVertex = sdlVertices.size();
+      batchIndex = sdlIndices.size();
+      batchTexture = texture;
+      batchBlend = c->key.blend;
+      open = true;
+    }
+    const int base = static_cast<int>(sdlVertices.size() - batchVertex);
+    const int* commandIndices = srcIndices.data() + c->firstIndex;
+    if (software_ &&
+        !SoftwareCopyIsRight(scratch.data(), scratch.size(), texture != nullptr, c->key.blend)) {
+      for (uint32_t i = 0; i < c->indexCount; ++i) {
+        sdlIndices.push_back(base + static_cast<int>(i));
+        sdlVertices.push_back(scratch[commandIndices[i]]);
+      }
+    } else {
+      sdlVertices.insert(sdlVertices.end(), scratch.begin(), scratch.end());
+      for (uint32_t i = 0; i < c->indexCount; ++i) sdlIndices.push_back(base + commandIndices[i]);
+    }
+  }
+  flush();
+  stats_.vertices = sdlVertices.size();
+  if (frame_ % 60 == 0) EvictUnused();
+}
+
+void Renderer::Present() {
+  if (!surface_) SDL_RenderPresent(renderer_);
+}
+
+std::shared_ptr<Texture> Renderer::Capture() const {
+  glm::ivec2 size = outputSize();
+  if (size.x <= 0 || size.y <= 0) return nullptr;
+  auto picture = std::make_shared<Texture>("screen", size.x, size.y);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels().data(),
+                           size.x * 4) != 0) {
+    LogWarning(std::string("cannot read the picture: ") + SDL_GetError());
+    return nullptr;
+  }
+  return picture;
+}
+
+}  // namespace kel
