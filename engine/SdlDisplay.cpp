@@ -19,6 +19,14 @@ std::unique_ptr<SdlDisplay> OpenSdlDisplay(const SdlDisplayOptions& options, std
   std::unique_ptr<SdlDisplay> display(new SdlDisplay());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system");
   display->videoStarted_ = true;
+  // With no screen at all SDL falls back on its offscreen driver, which opens "windows" nobody
+  // can see. That is no display, unless someone asked for that driver by name (tests do).
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    if (error) *error = "no screen to open a window on";
+    return nullptr;
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   display->window_ =

@@ -1,32 +1,261 @@
 #include "menus/GUIManager.h"
 
+#include "engine/Display.h"
+#include "engine/GamesService.h"
+#include "engine/Input.h"
+#include "engine/OsServices.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
 #include "engine/StateRegistry.h"
+#include "menus/LaterOwners.h"
+#include "progress/SaveManager.h"
+#include "progress/SelectMenu.h"
+#include "sound/AudioManager.h"
 
 float GUIManager::scaler = 0.0f;
 bool GUIManager::disableTouch = false;
-bool GUIManager::usingController = false;
-float GUIManager::backToMainTimer = 0.0f;
+bool GUIManager::disableTouchTemp = false;
+bool GUIManager::mainToOptions = false;
+bool GUIManager::optionsToMain = false;
+bool GUIManager::optionsToVideo = false;
+bool GUIManager::videoToOptions = false;
+bool GUIManager::optionsToControls = false;
+bool GUIManager::controlsToOptions = false;
+bool GUIManager::mainToGameplay = false;
+bool GUIManager::gameplayToMain = false;
 bool GUIManager::backFromTheGame = false;
+float GUIManager::backToMainTimer = 0.0f;
+bool GUIManager::playOnce = false;
+bool GUIManager::usingController = false;
+bool GUIManager::resetFlash = false;
+float GUIManager::mainMenuSelected = 1.0f;
+float GUIManager::optionsMenuSelected = 6.0f;
+float GUIManager::gameplayMenuSelected = 3.0f;
+float GUIManager::thanksMenuSelected = 4.0f;
+float GUIManager::instructMenuSelected = 1.0f;
+bool GUIManager::dataLoaded = false;
+bool GUIManager::savedForQuit = false;
 
 void GUIManager::ResetStatics() {
   scaler = 0.0f;
   disableTouch = false;
-  usingController = false;
-  backToMainTimer = 0.0f;
+  disableTouchTemp = false;
+  mainToOptions = optionsToMain = false;
+  optionsToVideo = videoToOptions = false;
+  optionsToControls = controlsToOptions = false;
+  mainToGameplay = false;
+  gameplayToMain = false;
   backFromTheGame = false;
+  backToMainTimer = 0.0f;
+  playOnce = false;
+  usingController = false;
+  resetFlash = false;
+  mainMenuSelected = 1.0f;
+  optionsMenuSelected = 6.0f;
+  gameplayMenuSelected = 3.0f;
+  thanksMenuSelected = 4.0f;
+  instructMenuSelected = 1.0f;
+  dataLoaded = false;
+  savedForQuit = false;
 }
 
 namespace {
+
 const kel::StateRegistry::Registrar registered{
     "GUIManager",
     [] {
       return nlohmann::json{
           {"scaler", GUIManager::scaler},
           {"disableTouch", GUIManager::disableTouch},
-          {"usingController", GUIManager::usingController},
-          {"backToMainTimer", GUIManager::backToMainTimer},
+          {"disableTouchTemp", GUIManager::disableTouchTemp},
+          {"mainToOptions", GUIManager::mainToOptions},
+          {"optionsToMain", GUIManager::optionsToMain},
+          {"optionsToVideo", GUIManager::optionsToVideo},
+          {"videoToOptions", GUIManager::videoToOptions},
+          {"optionsToControls", GUIManager::optionsToControls},
+          {"controlsToOptions", GUIManager::controlsToOptions},
+          {"mainToGameplay", GUIManager::mainToGameplay},
+          {"gameplayToMain", GUIManager::gameplayToMain},
           {"backFromTheGame", GUIManager::backFromTheGame},
+          {"backToMainTimer", GUIManager::backToMainTimer},
+          {"playOnce", GUIManager::playOnce},
+          {"usingController", GUIManager::usingController},
+          {"resetFlash", GUIManager::resetFlash},
+          {"mainMenuSelected", GUIManager::mainMenuSelected},
+          {"optionsMenuSelected", GUIManager::optionsMenuSelected},
+          {"gameplayMenuSelected", GUIManager::gameplayMenuSelected},
+          {"thanksMenuSelected", GUIManager::thanksMenuSelected},
+          {"instructMenuSelected", GUIManager::instructMenuSelected},
       };
     },
     GUIManager::ResetStatics};
+
+constexpr float kMusicStartDelay = 1.5f;
+constexpr float kMenuMusicPitch = 0.5f;
+constexpr float kTouchLockHeal = 2.0f;
+constexpr float kTemporaryLock = 0.5f;
+constexpr float kCursorHideAfter = 3.0f;
+
 }  // namespace
+
+void GUIManager::Show(const kel::ObjectRef& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+bool GUIManager::IsActive(const kel::ObjectRef& object) {
+  return object && object->activeSelf();
+}
+
+void GUIManager::CreateAt(const kel::ObjectRef& original, glm::vec3 position) {
+  if (original) scene().Instantiate(*original, position);
+}
+
+void GUIManager::TraceScreen(std::string_view from, std::string_view to) {
+  scene().trace().Event("screen", {{"from", from}, {"to", to}});
+}
+
+void GUIManager::SaveForQuit() {
+  SaveManager::SaveData();
+  savedForQuit = true;
+}
+
+void GUIManager::OnApplicationQuit() {
+  if (!dataLoaded || savedForQuit) return;
+  SaveForQuit();
+}
+
+void GUIManager::Start() {
+  kel::Scene& s = scene();
+  kel::Platform* platform = s.hasPlatform() ? &s.platform() : nullptr;
+
+  Show(splash, true);
+
+  SaveManager::LoadData();
+  dataLoaded = true;
+  SaveManager::timesOpened += 1;
+  SaveManager::SaveData();
+
+  androidTV = platform && platform->os && platform->os->IsTelevision();
+
+  SelectMenu::refreshSpecial = true;
+  later::LanguageSetting::refreshLanguage = true;
+
+  if (kel::Display* display = platform ? platform->display : nullptr) {
+    if (SaveManager::verticalSync == 1) {
+      display->SetVSyncCount(1);
+      display->SetTargetFrameRate(-1);
+    } else {
+      display->SetVSyncCount(0);
+      display->SetTargetFrameRate(60);
+    }
+  }
+
+  Show(stars01, SaveManager::starsOn == 1);
+  Show(stars02, SaveManager::starsOn == 1);
+
+  disableTouch = true;
+  AudioManager::setVol = true;
+
+  mainmenuON();
+  gameGUIOFF();
+  TraceScreen("start", "main");
+
+  // The planet arrows wait until the first round has been played.
+  if (SaveManager::timesOpened == 1) {
+    Show(selectArrows, false);
+  } else {
+    SelectMenu::refreshPlanet = true;
+  }
+
+  SignIn();
+}
+
+void GUIManager::SignIn() {
+  kel::GamesService* games = scene().hasPlatform() ? scene().platform().games : nullptr;
+  if (!games) return;
+  // The answer comes in a later frame; the leaderboard item may be gone by then.
+  kel::ObjectRef leaders = gameplayMenuLeaders;
+  games->Authenticate([leaders](bool ok) {
+    if (!ok && leaders) leaders->SetActive(false);
+  });
+}
+
+void GUIManager::Update() {
+  const float dt = scene().time().deltaTime();
+  scaler = dt * 60.0f;
+
+  MusicStart(dt);
+  TouchLockRelease(dt);
+  TemporaryLock(dt);
+  Cursor(dt);
+  MenuNavigation();
+  MenuReturn(dt);
+  ControllerDetection();
+  if (disableTouch) menuSpeed = dt * 0.4f * 60.0f;
+  Transitions(dt);
+  ExitSequence(dt);
+}
+
+void GUIManager::MusicStart(float dt) {
+  if (!musicStartD) return;
+  musicStartDelay += dt;
+  if (musicStartDelay < kMusicStartDelay) return;
+  if (SaveManager::musicEnabled == 1 && GameMusicPlayer) {
+    GameMusicPlayer->pitch = kMenuMusicPitch;
+    GameMusicPlayer->Play();
+  }
+  musicStartDelay = 0.0f;
+  musicStartD = false;
+}
+
+void GUIManager::TouchLockRelease(float dt) {
+  if (disableTouchTimer < kTouchLockHeal && disableTouch) {
+    disableTouchTimer += dt;
+  } else if (disableTouch && disableTouchTimer >= kTouchLockHeal) {
+    disableTouch = false;
+    disableTouchTimer = 0.0f;
+  }
+  if (!disableTouch) disableTouchTimer = 0.0f;
+}
+
+void GUIManager::TemporaryLock(float dt) {
+  if (!disableTouchTemp) return;
+  disableTouch = true;
+  disableTouchTempTimer += dt;
+  if (disableTouchTempTimer >= kTemporaryLock) {
+    disableTouch = false;
+    disableTouchTemp = false;
+    disableTouchTempTimer = 0.0f;
+  }
+}
+
+void GUIManager::Cursor(float dt) {
+  const kel::Input& input = scene().input();
+  if (input.GetAxis("Mouse X") != 0.0f || input.GetAxis("Mouse Y") != 0.0f) {
+    mouseMove = 0.0f;
+    SetCursorVisible(true);
+  } else {
+    mouseMove += dt;
+    if (mouseMove >= kCursorHideAfter) SetCursorVisible(false);
+  }
+}
+
+void GUIManager::SetCursorVisible(bool visible) {
+  kel::Display* display = scene().hasPlatform() ? scene().platform().display : nullptr;
+  // Only changes go to the display, which may log every call.
+  if (display && display->cursorVisible() != visible) display->SetCursorVisible(visible);
+}
+
+void GUIManager::mainmenuON() {
+  Show(mainMenu, true);
+  ToggleRefresh();
+}
+void GUIManager::mainmenuOFF() { Show(mainMenu, false); }
+void GUIManager::optionsON() { Show(optionsMenu, true); }
+void GUIManager::optionsOFF() { Show(optionsMenu, false); }
+void GUIManager::videoMenuOn() { Show(videoMenu, true); }
+void GUIManager::videoMenuOff() { Show(videoMenu, false); }
+void GUIManager::controlsMenuOn() { Show(controlsMenu, true); }
+void GUIManager::controlsMenuOff() { Show(controlsMenu, false); }
+void GUIManager::gameGUION() { Show(gameGUI, true); }
+void GUIManager::gameGUIOFF() { Show(gameGUI, false); }

@@ -54,10 +54,61 @@ kel::Object& RoundFixture::Template(const std::string& name, const std::string& 
   return t;
 }
 
+// The sound manager with every source, and clips named after the operation that plays them, so a
+// test reads "which operations sounded" from the sources' play events.
+void RoundFixture::BuildAudioManager() {
+  kel::Object& holder = scene.Create("AudioManager");
+  auto& manager = holder.Add<AudioManager>();
+  auto source = [&](const char* name) {
+    return kel::Ref<kel::AudioSource>(&scene.Create(name, &holder).Add<kel::AudioSource>());
+  };
+  auto clip = [](const char* name) {
+    return kel::AudioClip::Generate(name, 0.05, 8000, [](double) { return 0.0f; });
+  };
+  manager.musicPlayer = source("musicPlayer");
+  manager.buttonPlayer = source("buttonPlayer");
+  manager.buttonPlayer2 = source("buttonPlayer2");
+  manager.buttonPlayer3 = source("buttonPlayer3");
+  manager.FailPlayer = source("FailPlayer");
+  manager.GameMusicPlayer = source("GameMusicPlayerOfManager");
+  manager.BingPlayer1 = source("BingPlayer1");
+  manager.BingPlayer2 = source("BingPlayer2");
+  manager.BingPlayer3 = source("BingPlayer3");
+  manager.BongPlayer1 = source("BongPlayer1");
+  manager.BongPlayer2 = source("BongPlayer2");
+  manager.BongPlayer3 = source("BongPlayer3");
+  manager.ShrinkPopPlayer = source("ShrinkPopPlayer");
+  manager.ExpandContractPlayer = source("ExpandContractPlayer");
+  manager.EnemyExplodePlayer01 = source("EnemyExplodePlayer01");
+  manager.EnemyExplodePlayer02 = source("EnemyExplodePlayer02");
+  manager.EnemyExplodePlayer03 = source("EnemyExplodePlayer03");
+  manager.WhooshPlayer = source("WhooshPlayer");
+  manager.SuckedInPlayer01 = source("SuckedInPlayer01");
+  manager.SuckedInPlayer02 = source("SuckedInPlayer02");
+  manager.SuckedInPlayer03 = source("SuckedInPlayer03");
+  manager.ReversePlayer = source("ReversePlayer");
+  manager.BuyPlayer = source("BuyPlayer");
+  manager.menuClickClip = clip("PlayMenuClick");
+  manager.fail = clip("PlayFail");
+  manager.bing = clip("PlayBing");
+  manager.bong = clip("PlayBong");
+  manager.shrinkPop = clip("PlayShrinkPop");
+  manager.expand = clip("PlayExpand");
+  manager.contract = clip("PlayContract");
+  manager.enemyExplode = {clip("PlayEnemyExplode"), clip("PlayEnemyExplode"), clip("PlayEnemyExplode")};
+  manager.whoosh = clip("PlayWhoosh");
+  manager.suckedIn = clip("PlaySuckedIn");
+  manager.reverse = clip("PlayReverse");
+  manager.buyYes = clip("BuyYes");
+  manager.buyNo = clip("BuyNo");
+  manager.closeCall = clip("PlayCloseCall");
+  manager.pointSound = clip("Point");
+}
+
 void RoundFixture::Build() {
   kel::Scene& s = scene;
   s.Create("FrameFactor").Add<FrameFactor>();
-  s.Create("AudioManager").Add<AudioManager>();
+  BuildAudioManager();
 
   // The screen-edge markers. They come before the camera holder so that they are measured before
   // the round-start shake first moves the camera in the frame after RoundReset.
@@ -295,7 +346,9 @@ kel::Object& RoundFixture::AddTrigger(const std::string& tag, glm::vec3 position
 
 std::vector<std::string> RoundFixture::Sounds() {
   std::vector<std::string> names;
-  for (const auto& e : scene.trace().EventsOf("sound_request")) names.push_back(e["name"]);
+  for (const auto& e : scene.trace().EventsOf("sound")) {
+    if (e["op"] == "play" && e["clip"].is_string()) names.push_back(e["clip"]);
+  }
   return names;
 }
 

@@ -167,6 +167,7 @@ class RoundFixture {
 
  private:
   void Build();
+  void BuildAudioManager();
   kel::Object& Template(const std::string& name, const std::string& tag = "Untagged");
   std::vector<kel::InputEvent> pending_;
 };

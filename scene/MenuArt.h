@@ -1,0 +1,67 @@
+#pragma once
+// The menus' pictures, painted in code in the arena's style (scene/Art.h: glass panels, tinted
+// button faces with a bright rim, additive light). Sizes are in world units as the picture is
+// seen on screen; each picture is painted once and shared.
+#include <glm/glm.hpp>
+
+#include <string>
+
+#include "engine/Texture.h"
+
+namespace scene::menuart {
+
+// White symbols on clear, 128 × 128, tinted by the sprite colour.
+enum class Glyph {
+  Play,
+  LockClosed,
+  LockOpen,
+  Star,
+  Gear,
+  Power,
+  Globe,
+  Speaker,
+  Note,
+  Vibrate,
+  Monitor,
+  Gamepad,
+  Chat,
+  Megaphone,
+  Heart,
+  Trophy,
+  Check,
+  Finger,
+  Back,
+  Medal,
+  Close,
+};
+kel::TexturePtr GlyphPicture(Glyph glyph);
+
+// The main button in its three states (the shop swaps between them): play, unlock while the
+// price can be paid, unlock while it cannot. The state's symbol is painted in at the left.
+enum class MainButton { Play, UnlockAffordable, UnlockTooDear };
+kel::TexturePtr MainButtonFace(MainButton state, glm::vec2 size);
+glm::vec3 MainButtonTint(MainButton state);
+
+// A round glass button with a chevron pointing left or right, and the same without one.
+kel::TexturePtr ArrowButton(bool left, float diameter, glm::vec3 tint);
+kel::TexturePtr RoundFace(float diameter, glm::vec3 tint);
+// A wide button with a switch at its right end, on or off.
+kel::TexturePtr ToggleFace(bool on, glm::vec2 size, glm::vec3 tint);
+// Ten bars rising left to right, the first `step` of them lit (0 … 10).
+kel::TexturePtr VolumeMeter(int step, glm::vec2 size);
+// The translucent plate behind a row of the options.
+kel::TexturePtr RowPlate(glm::vec2 size);
+
+// The game's name as a wordmark with a ring about it (blended), and its glow (light).
+kel::TexturePtr Logo();
+kel::TexturePtr LogoGlow();
+inline constexpr glm::vec2 kLogoSize{5.2f, 1.55f};
+
+// A dashed ring of light (the orbit drawn about the shop's planet), radius 0.9 of ±1.
+kel::TexturePtr OrbitRing();
+// Rings that spread from a touch (light), radius up to 0.95 of ±1.
+kel::TexturePtr TouchRipple();
+// A soft spot of light for highlights and sparkles (light).
+kel::TexturePtr SoftLight();
+
+}  // namespace scene::menuart

@@ -1,0 +1,1183 @@
+#include "scene/PlanetArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "enemies/BorgishBeam.h"
+#include "enemies/SetPlanetSkin.h"
+#include "enemies/SpecialsEnable.h"
+#include "engine/ParticleEffect.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "progress/PlanetCatalog.h"
+#include "scene/Art.h"
+#include "scene/ArtSprite.h"
+#include "scene/PaintKit.h"
+
+namespace scene::planets {
+
+namespace {
+
+using namespace scene::paint;  // NOLINT: the painting vocabulary of this file
+using Levels = std::vector<kel::TexturePtr>;
+
+// The arena's light: from below (where the black hole is), a little to the side and towards the
+// viewer; the same numbers as scene/Art.cpp so the shop's planets fly as they are shown.
+const vec3 kLight = glm::normalize(vec3(0.28f, -0.85f, 0.5f));
+const vec2 kLightFlat = glm::normalize(vec2(kLight));
+const vec3 kSun(1.0f, 0.9f, 0.78f);
+const vec3 kAmbient(0.035f, 0.045f, 0.08f);
+
+// ---------------------------------------------------------------------------------------------
+// The picture registry: which levels a largest level belongs to.
+
+std::map<const kel::Texture*, Levels>& Registry() {
+  static std::map<const kel::Texture*, Levels> registry;
+  return registry;
+}
+
+const Levels& Register(Levels levels) {
+  const kel::Texture* key = levels.front().get();
+  return Registry().emplace(key, std::move(levels)).first->second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Spheres.
+
+// A point of a sphere's visible face: its normal (towards the viewer is +z), the same turned by
+// the planet's axial tilt (the surface pattern's frame) and the light falling on it.
+struct SurfacePoint {
+  vec3 n;
+  vec3 s;
+  float lat;
+  float lon;
+  float ndl;
+  vec2 p;  // the picture point, in globe radii
+};
+
+struct Shade {
+  vec3 albedo{0.0f};
+  vec3 emission{0.0f};
+  float specular = 0.0f;
+  float shininess = 46.0f;
+  vec3 specularColor{1.0f, 0.94f, 0.84f};
+  float alpha = 1.0f;
+};
+
+struct SphereStyle {
+  float tilt = 18.0f;  // degrees the surface pattern is turned
+  vec3 atmosphere{0.5f, 0.75f, 1.0f};
+  float rim = 0.0f;  // strength of the rim light and of the halo
+  float halo = -1.0f;        // halo strength; below 0: the atmosphere's
+  vec3 haloColor{-1.0f};     // below 0: the atmosphere's colour
+  bool unlit = false;        // glows by itself (a star)
+  // Above 0: the picture is made of square cells this many globe radii wide, with a hard edge.
+  float cell = 0.0f;
+};
+
+template <class F>
+Canvas PaintSphere(int pixels, const SphereStyle& style, F&& surface) {
+  Canvas c(pixels, kSkinExtent);
+  const float aa = c.texel() * 1.2f;
+  const float tilt = glm::radians(style.tilt);
+  const float ct = std::cos(tilt), st = std::sin(tilt);
+  const float haloStrength = style.halo >= 0.0f ? style.halo : style.rim;
+  const vec3 haloColor = style.haloColor.x >= 0.0f ? style.haloColor : style.atmosphere;
+  c.Paint([&](vec2 picture) {
+    vec2 p = picture;
+    if (style.cell > 0.0f) p = (glm::floor(p / style.cell) + 0.5f) * style.cell;
+    float r = glm::length(p);
+    vec4 out(0.0f);
+    if (r < 1.0f + aa) {
+      float rr = std::min(r, 0.9999f);
+      vec3 n(p.x / std::max(r, 1e-6f) * rr, p.y / std::max(r, 1e-6f) * rr,
+             std::sqrt(1.0f - rr * rr));
+      SurfacePoint sp;
+      sp.n = n;
+      sp.s = vec3(ct * n.x - st * n.y, st * n.x + ct * n.y, n.z);
+      sp.lat = std::asin(std::clamp(sp.s.y, -1.0f, 1.0f));
+      sp.lon = std::atan2(sp.s.x, sp.s.z);
+      sp.ndl = glm::dot(n, kLight);
+      sp.p = p;
+      Shade shade = surface(sp);
+      vec3 col;
+      if (style.unlit) {
+        col = shade.emission;
+      } else {
+        float lit = std::pow(std::clamp((sp.ndl + 0.1f) / 1.1f, 0.0f, 1.0f), 0.85f);
+        if (style.cell > 0.0f) lit = std::floor(lit * 4.0f + 0.5f) / 4.0f;
+        col = shade.albedo * (kSun * lit * 1.12f + kAmbient);
+        col *= 0.8f + 0.2f * n.z;
+        if (shade.specular > 0.0f) {
+          vec3 h = glm::normalize(kLight + vec3(0.0f, 0.0f, 1.0f));
+          col += shade.specularColor *
+                 (std::pow(std::max(glm::dot(n, h), 0.0f), shade.shininess) * shade.specular);
+        }
+        col += shade.emission;
+        float fresnel = std::pow(1.0f - n.z, 2.4f);
+        col += style.atmosphere * (fresnel * (0.12f + 0.88f * lit) * 0.6f * style.rim);
+        col += vec3(0.35f, 0.45f, 0.8f) * (std::pow(1.0f - n.z, 4.0f) * 0.12f *
+                                           Smooth(-0.2f, 0.6f, -glm::dot(vec2(n), kLightFlat)));
+      }
+      float a = style.cell > 0.0f ? (r < 1.0f ? 1.0f : 0.0f) : Cover(r - 1.0f, aa);
+      a *= shade.alpha;
+      out = Pm(glm::min(col, vec3(1.0f)), a);
+    }
+    float rp = glm::length(picture);
+    if (haloStrength > 0.0f && rp > 1.0f - aa) {
+      float side = style.unlit ? 1.0f
+                               : 0.2f + 0.8f * Smooth(-0.7f, 0.8f,
+                                                      glm::dot(picture / std::max(rp, 1e-6f),
+                                                               kLightFlat));
+      float g = std::exp(-std::max(rp - 1.0f, 0.0f) / 0.05f) * 0.75f * haloStrength * side *
+                (1.0f - Smooth(kSkinExtent * 0.9f, kSkinExtent, rp));
+      vec4 halo(haloColor * g, g);
+      out = rp < 1.0f ? Over(halo, out) : Over(out, halo);
+    }
+    return out;
+  });
+  return c;
+}
+
+Levels SphereLevels(Canvas c, int planet) {
+  return BlendedLevels(std::move(c), "planet-skin-" + std::to_string(planet), 16);
+}
+
+// The arena's painter for the planets it can describe, with this planet's colours.
+Levels ArenaPainted(const art::PlanetLook& look) {
+  return art::PlanetLevels(look, kSkinPixels);
+}
+
+art::PlanetLook RockyLook(const PlanetInfo& info, uint32_t seed) {
+  art::PlanetLook look;
+  look.base = info.baseColor;
+  look.second = info.accentColor;
+  look.third = glm::mix(info.baseColor, vec3(1.0f), 0.25f);
+  look.land = 1.0f;
+  look.atmosphere = glm::mix(info.baseColor, vec3(1.0f), 0.4f);
+  look.atmosphereStrength = 0.15f;
+  look.seed = seed;
+  return look;
+}
+
+Levels PaintMercury(const PlanetInfo& info) {
+  art::PlanetLook look = RockyLook(info, 102);
+  look.second = vec3(0.46f, 0.38f, 0.32f);
+  look.third = vec3(0.7f, 0.6f, 0.5f);
+  look.craters = 30;
+  look.axialTilt = 4.0f;
+  return ArenaPainted(look);
+}
+
+Levels PaintVenus(const PlanetInfo& info) {
+  art::PlanetLook look = RockyLook(info, 103);
+  look.second = vec3(0.8f, 0.58f, 0.3f);
+  look.third = vec3(0.95f, 0.82f, 0.5f);
+  look.clouds = 0.92f;
+  look.cloudColor = vec3(0.98f, 0.88f, 0.62f);
+  look.atmosphere = vec3(1.0f, 0.85f, 0.55f);
+  look.atmosphereStrength = 1.0f;
+  look.axialTilt = -8.0f;
+  return ArenaPainted(look);
+}
+
+Levels PaintMoon(const PlanetInfo& info) {
+  art::PlanetLook look = RockyLook(info, 104);
+  // Dark basalt seas under bright, cratered highlands.
+  look.base = vec3(0.34f, 0.35f, 0.38f);
+  look.land = 0.62f;
+  look.second = vec3(0.62f, 0.62f, 0.62f);
+  look.third = vec3(0.9f, 0.9f, 0.88f);
+  look.craters = 80;
+  look.atmosphereStrength = 0.06f;
+  look.axialTilt = 0.0f;
+  return ArenaPainted(look);
+}
+
+Levels PaintMars(const PlanetInfo& info) {
+  art::PlanetLook look = RockyLook(info, 105);
+  look.second = vec3(0.55f, 0.2f, 0.11f);
+  look.third = vec3(0.9f, 0.52f, 0.3f);
+  look.craters = 14;
+  look.ice = 0.2f;
+  look.atmosphere = vec3(1.0f, 0.62f, 0.45f);
+  look.atmosphereStrength = 0.4f;
+  look.axialTilt = 25.0f;
+  return ArenaPainted(look);
+}
+
+art::PlanetLook GiantLook(const PlanetInfo& info, uint32_t seed) {
+  art::PlanetLook look;
+  look.base = info.baseColor;
+  look.second = info.accentColor;
+  look.third = info.accentColor;
+  look.atmosphere = glm::mix(info.baseColor, vec3(1.0f), 0.3f);
+  look.atmosphereStrength = 0.55f;
+  look.seed = seed;
+  return look;
+}
+
+Levels PaintJupiter(const PlanetInfo& info) {
+  art::PlanetLook look = GiantLook(info, 106);
+  look.bands = 9;
+  look.bandTurbulence = 0.45f;
+  look.third = vec3(0.82f, 0.36f, 0.24f);
+  look.axialTilt = 3.0f;
+  return ArenaPainted(look);
+}
+
+Levels PaintSaturn(const PlanetInfo& info) {
+  art::PlanetLook look = GiantLook(info, 107);
+  look.bands = 7;
+  look.bandTurbulence = 0.22f;
+  look.third = glm::mix(info.baseColor, vec3(1.0f), 0.3f);
+  look.axialTilt = 20.0f;
+  return ArenaPainted(look);
+}
+
+Levels PaintUranus(const PlanetInfo& info) {
+  art::PlanetLook look = GiantLook(info, 108);
+  look.bands = 3;
+  look.bandTurbulence = 0.12f;
+  look.second = glm::mix(info.baseColor, info.accentColor, 0.4f);
+  look.third = glm::mix(info.baseColor, vec3(1.0f), 0.3f);
+  look.atmosphere = vec3(0.62f, 0.96f, 1.0f);
+  look.atmosphereStrength = 0.95f;
+  // The planet that rolls on its side: its bands run from pole to pole as we see it.
+  look.axialTilt = 82.0f;
+  return ArenaPainted(look);
+}
+
+Levels PaintNeptune(const PlanetInfo& info) {
+  art::PlanetLook look = GiantLook(info, 109);
+  look.bands = 5;
+  look.bandTurbulence = 0.55f;
+  look.third = vec3(0.05f, 0.08f, 0.3f);
+  look.clouds = 0.1f;
+  look.cloudColor = vec3(0.92f, 0.96f, 1.0f);
+  look.atmosphere = vec3(0.42f, 0.62f, 1.0f);
+  look.atmosphereStrength = 1.0f;
+  look.axialTilt = 28.0f;
+  return ArenaPainted(look);
+}
+
+Levels PaintSun(const PlanetInfo& info) {
+  SphereStyle style;
+  style.unlit = true;
+  style.rim = 1.0f;
+  style.halo = 1.2f;
+  style.haloColor = vec3(1.0f, 0.62f, 0.18f);
+  style.tilt = 0.0f;
+  const vec3 hot(1.0f, 0.97f, 0.78f), mid = info.baseColor, cool = info.accentColor;
+  return SphereLevels(PaintSphere(kSkinPixels, style,
+                                  [&](const SurfacePoint& sp) {
+                                    Cells cells = SphereCells(sp.s, 16.0f, 1010u);
+                                    float granule = Smooth(0.0f, 0.35f, cells.second - cells.nearest);
+                                    float flow = SphereNoise(sp.s * 2.5f, 1011u, 4);
+                                    float spots = Smooth(0.9f, 0.95f, SphereNoise(sp.s * 2.4f, 1012u, 3));
+                                    float limb = std::pow(std::max(sp.n.z, 0.0f), 0.45f);
+                                    vec3 col = glm::mix(cool, mid, 0.35f + 0.65f * limb);
+                                    col = glm::mix(col, hot, limb * limb * (0.45f + 0.2f * granule));
+                                    col *= 0.85f + 0.25f * flow;
+                                    col *= 1.0f - 0.55f * spots * limb;
+                                    Shade s;
+                                    s.emission = col;
+                                    return s;
+                                  }),
+                      10);
+}
+
+Levels PaintPixel(const PlanetInfo& info) {
+  SphereStyle style;
+  style.cell = 2.0f / 22.0f;
+  style.tilt = 0.0f;
+  return SphereLevels(PaintSphere(kSkinPixels, style,
+                                  [&](const SurfacePoint& sp) {
+                                    float h = SphereNoise(sp.s * 1.4f, 1201u, 3);
+                                    Shade s;
+                                    if (std::abs(sp.s.y) > 0.86f) {
+                                      s.albedo = vec3(0.92f, 0.96f, 1.0f);
+                                    } else if (h > 0.56f) {
+                                      s.albedo = h > 0.72f ? vec3(0.62f, 0.52f, 0.3f)
+                                                           : info.baseColor;
+                                    } else {
+                                      s.albedo = h > 0.48f ? glm::mix(info.accentColor,
+                                                                      vec3(0.5f, 0.8f, 1.0f), 0.4f)
+                                                           : info.accentColor;
+                                    }
+                                    // A one-cell dark rim, as a sprite of the old days has.
+                                    if (glm::length(sp.p) > 1.0f - 2.0f / 22.0f) {
+                                      s.albedo *= 0.35f;
+                                    }
+                                    return s;
+                                  }),
+                      12);
+}
+
+Levels PaintDoge(const PlanetInfo& info) {
+  SphereStyle style;
+  style.atmosphere = vec3(1.0f, 0.85f, 0.6f);
+  style.rim = 0.35f;
+  style.tilt = 0.0f;
+  const vec3 cream = info.accentColor;
+  return SphereLevels(
+      PaintSphere(kSkinPixels, style,
+                  [&](const SurfacePoint& sp) {
+                    // Fur: fine streaks that run down and out from the crown.
+                    float streak = Fbm(vec2(sp.lon * 9.0f, sp.lat * 30.0f), 1301u, 3);
+                    vec3 fur = info.baseColor * (0.82f + 0.3f * streak);
+                    // The cream of the muzzle, cheeks and chest, on the lower front.
+                    float muzzle = Smooth(0.55f, 0.35f, glm::length(vec2(sp.n.x * 0.8f, sp.n.y + 0.35f)));
+                    float chest = Smooth(-0.45f, -0.75f, sp.n.y);
+                    float brows = 0.0f;
+                    for (float side : {-1.0f, 1.0f}) {
+                      brows = std::max(brows, Smooth(0.1f, 0.05f,
+                                                     glm::length(sp.p - vec2(0.3f * side, 0.38f))));
+                    }
+                    vec3 col = glm::mix(fur, cream, std::max({muzzle, chest, brows * 0.9f}));
+                    Shade s;
+                    s.albedo = col;
+                    return s;
+                  }),
+      13);
+}
+
+Levels PaintObsidian(const PlanetInfo& info) {
+  SphereStyle style;
+  style.atmosphere = info.accentColor;
+  style.rim = 1.6f;
+  style.halo = 1.1f;
+  style.tilt = 0.0f;
+  return SphereLevels(PaintSphere(kSkinPixels, style,
+                                  [&](const SurfacePoint& sp) {
+                                    Shade s;
+                                    // A faint swirl under the gloss, drawn in by the pull.
+                                    float swirl = Fbm(vec2(sp.lon * 3.0f + sp.lat * 6.0f, sp.lat * 4.0f), 1401u, 3);
+                                    s.albedo = info.baseColor * (0.7f + 0.6f * swirl);
+                                    s.emission = info.accentColor * (0.05f * swirl);
+                                    s.specular = 0.9f;
+                                    s.shininess = 90.0f;
+                                    s.specularColor = glm::mix(info.accentColor, vec3(1.0f), 0.5f);
+                                    return s;
+                                  }),
+                      14);
+}
+
+Levels PaintStation(const PlanetInfo& info) {
+  SphereStyle style;
+  style.atmosphere = vec3(0.6f, 0.7f, 0.85f);
+  style.rim = 0.12f;
+  style.tilt = 8.0f;
+  const vec3 dish = glm::normalize(vec3(0.42f, 0.46f, 0.78f));
+  const float dishRadius = 0.34f;
+  return SphereLevels(
+      PaintSphere(kSkinPixels, style,
+                  [&](const SurfacePoint& sp) {
+                    vec3 steel = info.baseColor;
+                    // Hull plates: a grid of latitude and longitude, each plate a little
+                    // different.
+                    float plateLat = sp.lat / (kPi / 18.0f);
+                    float plateLon = sp.lon / (kPi / 14.0f);
+                    float plate = Hash01(static_cast<uint32_t>(std::floor(plateLat) + 64),
+                                         static_cast<uint32_t>(std::floor(plateLon) + 64), 1501u);
+                    vec3 col = steel * (0.82f + 0.28f * plate);
+                    float seam = std::min(std::abs(plateLat - std::round(plateLat)),
+                                          std::abs(plateLon - std::round(plateLon)) *
+                                              std::max(std::cos(sp.lat), 0.2f));
+                    col *= 0.82f + 0.18f * Smooth(0.0f, 0.08f, seam);
+                    // The equatorial trench.
+                    float trench = Smooth(0.035f, 0.015f, std::abs(sp.lat));
+                    col = glm::mix(col, info.accentColor * 0.5f, trench);
+                    // The great dish: a bowl, lit on the side away from the light.
+                    float d = std::acos(std::clamp(glm::dot(sp.s, dish), -1.0f, 1.0f));
+                    Shade s;
+                    if (d < dishRadius) {
+                      float t = d / dishRadius;
+                      vec3 toward = sp.s - dish * glm::dot(sp.s, dish);
+                      float bowl = glm::length(toward) > 1e-5f
+                                       ? glm::dot(glm::normalize(toward), kLight)
+                                       : 0.0f;
+                      col = steel * (0.6f - 0.35f * bowl * t);
+                      col *= 0.85f + 0.15f * Smooth(0.9f, 1.0f, t);
+                      if (t < 0.12f) col = vec3(0.85f, 0.9f, 0.8f) * (1.0f - t / 0.12f) + col;
+                    }
+                    // Windows on the night side.
+                    float night = 1.0f - Smooth(-0.1f, 0.2f, sp.ndl);
+                    float windows = Smooth(0.8f, 0.9f, kel::ValueNoise(vec2(sp.lon * 60.0f, sp.lat * 60.0f), 1502u));
+                    s.emission = vec3(1.0f, 0.82f, 0.5f) * (windows * night * 0.8f);
+                    s.albedo = col;
+                    s.specular = 0.25f;
+                    s.shininess = 30.0f;
+                    return s;
+                  }),
+      15);
+}
+
+Levels PaintCrystal(const PlanetInfo& info) {
+  SphereStyle style;
+  style.atmosphere = info.accentColor;
+  style.rim = 0.9f;
+  style.tilt = 0.0f;
+  return SphereLevels(
+      PaintSphere(kSkinPixels, style,
+                  [&](const SurfacePoint& sp) {
+                    Cells cells = SphereCells(sp.s, 3.4f, 1701u);
+                    // Each facet is flat: its own tone, as a cut stone turns its faces to the
+                    // light.
+                    float tone = Hash01(cells.id, 7u, 1702u);
+                    float edge = Smooth(0.04f, 0.0f, cells.second - cells.nearest);
+                    vec3 col = glm::mix(info.baseColor, info.accentColor, tone);
+                    Shade s;
+                    s.albedo = col * (0.55f + 0.5f * tone);
+                    s.emission = col * (0.18f + 0.25f * std::pow(tone, 3.0f)) +
+                                 vec3(0.9f, 0.95f, 1.0f) * (edge * 0.3f);
+                    s.specular = 1.2f * (0.4f + 0.6f * tone);
+                    s.shininess = 60.0f;
+                    return s;
+                  }),
+      17);
+}
+
+Levels PaintLava(const PlanetInfo& info) {
+  SphereStyle style;
+  style.atmosphere = info.accentColor;
+  style.rim = 0.7f;
+  style.halo = 1.1f;
+  style.tilt = 12.0f;
+  return SphereLevels(
+      PaintSphere(kSkinPixels, style,
+                  [&](const SurfacePoint& sp) {
+                    Cells cells = SphereCells(sp.s, 3.4f, 1801u);
+                    float gap = cells.second - cells.nearest;
+                    float crack = Smooth(0.12f, 0.0f, gap);
+                    float heat = SphereNoise(sp.s * 2.0f, 1802u, 4);
+                    float pool = Smooth(0.7f, 0.82f, heat);
+                    Shade s;
+                    s.albedo = info.baseColor * (0.7f + 0.5f * Fbm(vec2(sp.lon, sp.lat) * 6.0f, 1803u, 3));
+                    vec3 glow = glm::mix(info.accentColor, vec3(1.0f, 0.9f, 0.45f), crack * crack);
+                    s.emission = glow * std::max(crack * (0.55f + 0.6f * heat), pool * 0.9f);
+                    return s;
+                  }),
+      18);
+}
+
+Levels PaintFrost(const PlanetInfo& info) {
+  SphereStyle style;
+  style.atmosphere = vec3(0.72f, 0.9f, 1.0f);
+  style.rim = 1.0f;
+  style.tilt = -15.0f;
+  return SphereLevels(
+      PaintSphere(kSkinPixels, style,
+                  [&](const SurfacePoint& sp) {
+                    Cells cells = SphereCells(sp.s, 4.2f, 1901u);
+                    float crack = Smooth(0.05f, 0.0f, cells.second - cells.nearest);
+                    float snow = SphereNoise(sp.s * 3.0f, 1902u, 4);
+                    vec3 col = glm::mix(info.accentColor, info.baseColor, 0.45f + 0.55f * snow);
+                    col = glm::mix(col, vec3(0.25f, 0.45f, 0.8f), crack * 0.7f);
+                    float sparkle = Smooth(0.985f, 1.0f, Hash01(static_cast<uint32_t>((sp.p.x + 2.0f) * 90.0f),
+                                                                static_cast<uint32_t>((sp.p.y + 2.0f) * 90.0f), 1903u));
+                    Shade s;
+                    s.albedo = col;
+                    s.specular = 0.8f;
+                    s.shininess = 34.0f;
+                    s.emission = vec3(1.0f) * (sparkle * 0.9f * std::max(sp.ndl + 0.2f, 0.0f));
+                    return s;
+                  }),
+      19);
+}
+
+Levels PaintNebula(const PlanetInfo& info) {
+  SphereStyle style;
+  style.atmosphere = info.accentColor;
+  style.rim = 0.8f;
+  style.halo = 1.3f;
+  style.tilt = 0.0f;
+  return SphereLevels(
+      PaintSphere(kSkinPixels, style,
+                  [&](const SurfacePoint& sp) {
+                    vec2 q = sp.p * 2.2f;
+                    vec2 warp(Fbm(q + 3.0f, 2001u, 3), Fbm(q + 11.0f, 2002u, 3));
+                    float swirl = Fbm(Rotate(q, glm::length(q) * 1.3f) + warp * 2.4f, 2003u, 5);
+                    float wisps = Smooth(0.35f, 0.8f, swirl);
+                    vec3 col = glm::mix(info.baseColor, info.accentColor, wisps);
+                    col = glm::mix(col, vec3(0.35f, 0.55f, 1.0f), Smooth(0.6f, 0.9f, warp.x) * 0.5f);
+                    float star = Smooth(0.992f, 1.0f, Hash01(static_cast<uint32_t>((sp.p.x + 2.0f) * 70.0f),
+                                                             static_cast<uint32_t>((sp.p.y + 2.0f) * 70.0f), 2004u));
+                    Shade s;
+                    // A cloud of glowing gas: it shines more than it is lit, and thins towards
+                    // its edge.
+                    s.albedo = col * 0.45f;
+                    s.emission = col * (0.25f + 0.55f * wisps) + vec3(1.0f) * star;
+                    s.alpha = 0.55f + 0.45f * Smooth(0.0f, 0.55f, sp.n.z) * (0.6f + 0.4f * wisps);
+                    return s;
+                  }),
+      20);
+}
+
+Levels PaintGold(const PlanetInfo& info) {
+  SphereStyle style;
+  style.atmosphere = vec3(1.0f, 0.85f, 0.45f);
+  style.rim = 0.5f;
+  style.tilt = 10.0f;
+  return SphereLevels(
+      PaintSphere(kSkinPixels, style,
+                  [&](const SurfacePoint& sp) {
+                    // Polished metal shows the sky around it: a bright horizon band in the
+                    // reflected direction, dark above and below.
+                    vec3 r = glm::reflect(vec3(0.0f, 0.0f, -1.0f), sp.n);
+                    float sky = 0.25f + 0.75f * Gauss(r.y + 0.15f, 0.28f) + 0.4f * Gauss(r.x - 0.6f, 0.12f);
+                    // Engraved rings of latitude.
+                    float groove = Smooth(0.06f, 0.0f, std::abs(std::fmod(sp.lat * 6.0f / kPi + 10.5f, 1.0f) - 0.5f));
+                    vec3 col = glm::mix(info.accentColor, info.baseColor, Smooth(0.2f, 0.9f, sky));
+                    Shade s;
+                    s.albedo = col * (0.7f - 0.25f * groove);
+                    s.emission = col * (sky * 0.28f);
+                    s.specular = 1.6f;
+                    s.shininess = 70.0f;
+                    s.specularColor = vec3(1.0f, 0.95f, 0.8f);
+                    return s;
+                  }),
+      21);
+}
+
+// The machine cube, seen from a corner a little above, lit like a planet; its extent is a
+// planet skin's.
+Levels PaintCube(const PlanetInfo& info) {
+  Canvas c(kSkinPixels * 2, kSkinExtent);
+  const float yaw = glm::radians(38.0f), pitch = glm::radians(-24.0f);
+  const glm::mat3 turn = glm::mat3(glm::rotate(glm::mat4(1.0f), pitch, vec3(1, 0, 0))) *
+                         glm::mat3(glm::rotate(glm::mat4(1.0f), yaw, vec3(0, 1, 0)));
+  const glm::mat3 back = glm::transpose(turn);
+  const float half = 0.58f;
+  c.Paint([&](vec2 p) {
+    // An orthographic ray through the point, in the cube's frame.
+    vec3 origin = back * vec3(p, 4.0f);
+    vec3 dir = back * vec3(0.0f, 0.0f, -1.0f);
+    float tNear = -1e9f, tFar = 1e9f;
+    int axis = 0;
+    for (int k = 0; k < 3; ++k) {
+      float t0 = (-half - origin[k]) / dir[k], t1 = (half - origin[k]) / dir[k];
+      if (t0 > t1) std::swap(t0, t1);
+      if (t0 > tNear) {
+        tNear = t0;
+        axis = k;
+      }
+      tFar = std::min(tFar, t1);
+    }
+    vec4 out(0.0f);
+    if (tNear > tFar) return out;
+    vec3 hit = origin + dir * tNear;
+    vec3 normal(0.0f);
+    normal[axis] = hit[axis] > 0.0f ? 1.0f : -1.0f;
+    vec2 face = axis == 0 ? vec2(hit.y, hit.z) : axis == 1 ? vec2(hit.x, hit.z) : vec2(hit.x, hit.y);
+    vec2 grid = (face / half * 0.5f + 0.5f) * 8.0f;
+    glm::ivec2 cell(static_cast<int>(std::floor(grid.x)), static_cast<int>(std::floor(grid.y)));
+    float panel = Hash01(static_cast<uint32_t>(cell.x + 16 * axis), static_cast<uint32_t>(cell.y + 16 * (normal[axis] > 0.0f ? 1 : 2)), 1101u);
+    vec2 in = grid - vec2(cell);
+    float seam = std::min({in.x, in.y, 1.0f - in.x, 1.0f - in.y});
+    vec3 n = turn * normal;
+    float lit = std::pow(std::clamp((glm::dot(n, kLight) + 0.35f) / 1.35f, 0.0f, 1.0f), 0.9f);
+    vec3 col = info.baseColor * (0.55f + 0.5f * panel) * (kSun * lit * 1.05f + kAmbient * 2.0f);
+    col *= 0.7f + 0.3f * Smooth(0.0f, 0.12f, seam);
+    // Conduits of green light along some seams, and lit ports.
+    bool conduit = Hash01(static_cast<uint32_t>(cell.x), static_cast<uint32_t>(axis * 7 + cell.y), 1102u) < 0.28f;
+    if (conduit) col += info.accentColor * (Smooth(0.09f, 0.0f, std::abs(in.y - 0.5f)) * 0.9f);
+    if (panel > 0.9f) col += info.accentColor * (Smooth(0.3f, 0.1f, glm::length(in - 0.5f)) * 1.2f);
+    // Edges catch a little light.
+    vec3 rel = glm::abs(hit) / half;
+    float edge = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+      if (k == axis) continue;
+      edge = std::max(edge, Smooth(0.965f, 1.0f, rel[k]));
+    }
+    col += vec3(0.55f, 0.7f, 0.6f) * (edge * 0.35f);
+    return Pm(glm::min(col, vec3(1.0f)), 1.0f);
+  });
+  // Painted at twice the size and averaged down: straight edges without stairs.
+  return BlendedLevels(Half(c), "planet-skin-11", 16);
+}
+
+// The mini black hole: a shadow with a thin pink photon ring and a hot inner disc.
+Levels PaintSingularity(const PlanetInfo& info) {
+  Canvas c(kSkinPixels, kSkinExtent);
+  const float aa = c.texel() * 1.2f;
+  c.Paint([&](vec2 p) {
+    float r = glm::length(p);
+    float core = Cover(r - 0.5f, aa);
+    float shadow = r > 0.5f ? 0.9f * std::pow(1.0f - Smooth(0.5f, 1.05f, r), 1.4f) : 1.0f;
+    vec4 out(0.0f, 0.0f, 0.0f, std::max(core, shadow));
+    float theta = AngleOf(p);
+    float spiral = theta - 2.2f * std::log(std::max(r, 0.05f) / 0.5f);
+    float arms = 0.5f + 0.5f * std::cos(3.0f * spiral);
+    float disc = r > 0.5f ? std::exp(-(r - 0.55f) / 0.22f) * Smooth(0.5f, 0.6f, r) : 0.0f;
+    vec3 light = glm::mix(vec3(1.0f, 0.85f, 0.95f), info.accentColor, Smooth(0.55f, 0.9f, r)) *
+                     (disc * (0.35f + 0.75f * arms)) +
+                 vec3(1.0f, 0.8f, 0.95f) * (1.1f * Gauss(r - 0.53f, 0.018f));
+    light *= 1.0f - Smooth(0.95f, kSkinExtent, r);
+    float a = std::min(1.0f, std::max({light.r, light.g, light.b}));
+    return Over(out, vec4(glm::min(light, vec3(1.0f)), a));
+  });
+  return BlendedLevels(std::move(c), "planet-skin-16", 16);
+}
+
+Levels Paint(int planet) {
+  const PlanetInfo& info = PlanetCatalog::Get(planet);
+  switch (planet) {
+    case 1: return art::FirstPlanet();
+    case 2: return PaintMercury(info);
+    case 3: return PaintVenus(info);
+    case 4: return PaintMoon(info);
+    case 5: return PaintMars(info);
+    case 6: return PaintJupiter(info);
+    case 7: return PaintSaturn(info);
+    case 8: return PaintUranus(info);
+    case 9: return PaintNeptune(info);
+    case 10: return PaintSun(info);
+    case 11: return PaintCube(info);
+    case 12: return PaintPixel(info);
+    case 13: return PaintDoge(info);
+    case 14: return PaintObsidian(info);
+    case 15: return PaintStation(info);
+    case 16: return PaintSingularity(info);
+    case 17: return PaintCrystal(info);
+    case 18: return PaintLava(info);
+    case 19: return PaintFrost(info);
+    case 20: return PaintNebula(info);
+    default: return PaintGold(info);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The extra models' pictures.
+
+// A ring system: radii in globe radii, flattened by `ratio`, turned by `tilt` degrees. The far
+// half (above the ring's line of nodes) or the near half.
+kel::TexturePtr PaintRing(int planet, bool nearHalf, float inner, float outer, float ratio,
+                          float tilt, vec3 color, float density, int bands) {
+  const float extent = outer + 0.1f;
+  Canvas c(PixelsFor(2.0f * extent * kGlobeRadius * 1.6f), extent);
+  const float rt = glm::radians(tilt);
+  c.Paint([&](vec2 p) {
+    vec2 q(std::cos(rt) * p.x + std::sin(rt) * p.y, -std::sin(rt) * p.x + std::cos(rt) * p.y);
+    if ((q.y < 0.0f) != nearHalf) return vec4(0.0f);
+    float rho = std::sqrt(q.x * q.x + (q.y / ratio) * (q.y / ratio));
+    if (rho < inner - 0.02f || rho > outer + 0.02f) return vec4(0.0f);
+    float f = (rho - inner) / (outer - inner);
+    float pattern = bands > 0 ? 0.55f + 0.45f * std::sin(f * 6.2832f * static_cast<float>(bands)) *
+                                            (0.6f + 0.4f * std::sin(f * 23.0f))
+                              : 1.0f;
+    float gap = 1.0f - 0.88f * Gauss(f - 0.62f, 0.025f);
+    float edges = Smooth(0.0f, 0.05f, f) * (1.0f - Smooth(0.93f, 1.0f, f));
+    float lit = 0.45f + 0.55f * Smooth(-1.0f, 1.0f, glm::dot(glm::normalize(p), kLightFlat));
+    float a = std::clamp(density * pattern * gap * edges, 0.0f, 1.0f);
+    return Pm(color * (0.35f + 0.85f * lit), a);
+  });
+  return ToBlended(c, "planet-ring-" + std::to_string(planet) + (nearHalf ? "-near" : "-far"));
+}
+
+// Thin separate ringlets, as an ice giant has.
+kel::TexturePtr PaintRinglets(int planet, bool nearHalf, float ratio, float tilt, vec3 color) {
+  const float outer = 1.95f, extent = outer + 0.1f;
+  Canvas c(PixelsFor(2.0f * extent * kGlobeRadius * 1.6f), extent);
+  const float rt = glm::radians(tilt);
+  const float radii[] = {1.42f, 1.55f, 1.63f, 1.88f};
+  c.Paint([&](vec2 p) {
+    vec2 q(std::cos(rt) * p.x + std::sin(rt) * p.y, -std::sin(rt) * p.x + std::cos(rt) * p.y);
+    if ((q.y < 0.0f) != nearHalf) return vec4(0.0f);
+    float rho = std::sqrt(q.x * q.x + (q.y / ratio) * (q.y / ratio));
+    float a = 0.0f;
+    for (float r : radii) a = std::max(a, Gauss(rho - r, r > 1.8f ? 0.02f : 0.01f));
+    return Pm(color, std::min(1.0f, a * 0.8f));
+  });
+  return ToBlended(c, "planet-ringlets-" + std::to_string(planet) + (nearHalf ? "-near" : "-far"));
+}
+
+Levels PaintCorona(uint32_t seed, float reach) {
+  Canvas c(256, reach);
+  c.Light([&](vec2 p) {
+    float r = glm::length(p);
+    if (r < 0.9f) return vec3(0.0f);
+    float a = AngleOf(p);
+    float rays = Fbm(vec2(a / kTwoPi * 24.0f, r * 0.6f), seed, 3);
+    float fall = std::exp(-(r - 1.0f) / (0.25f + 0.5f * rays));
+    vec3 tint = glm::mix(vec3(1.0f, 0.9f, 0.55f), vec3(1.0f, 0.42f, 0.1f), Smooth(1.0f, 2.0f, r));
+    return tint * (fall * (0.25f + 0.6f * rays)) * (1.0f - Smooth(reach * 0.8f, reach, r));
+  });
+  return LightLevels(std::move(c), "planet-corona-" + std::to_string(seed), 32);
+}
+
+// The dog's face, drawn over its globe; its ears go behind.
+kel::TexturePtr PaintFace(bool ears) {
+  constexpr float kExtent = 1.5f;
+  Canvas big(PixelsFor(2.0f * kExtent * kGlobeRadius * 1.6f) * 2, kExtent);
+  const float aa = big.texel() * 1.5f;
+  const vec3 fur(0.86f, 0.62f, 0.3f), dark(0.08f, 0.05f, 0.04f), inner(0.98f, 0.82f, 0.7f);
+  big.Paint([&](vec2 p) {
+    vec4 out(0.0f);
+    if (ears) {
+      for (float side : {-1.0f, 1.0f}) {
+        vec2 a(0.34f * side, 0.72f), b(0.9f * side, 0.5f), tip(0.72f * side, 1.36f);
+        float ear = Triangle(p, a, b, tip) - 0.05f;
+        float earIn = Triangle(p, a * 0.9f + b * 0.1f + vec2(0.02f * side, 0.06f),
+                               b * 0.85f + a * 0.15f + vec2(0.0f, 0.1f),
+                               tip * 0.92f + vec2(0.0f, -0.04f));
+        float lit = 0.55f + 0.45f * Smooth(1.4f, 0.5f, p.y);
+        out = Over(out, Pm(fur * lit, Cover(ear, aa)));
+        out = Over(out, Pm(inner * lit * 0.8f, Cover(earIn, aa) * 0.9f));
+      }
+      return out;
+    }
+    for (float side : {-1.0f, 1.0f}) {
+      // Eyes: dark almonds with a catch-light, looking sideways as the famous dog does.
+      vec2 e = p - vec2(0.3f * side, 0.14f);
+      float eye = glm::length(vec2(e.x / 1.15f, e.y)) - 0.095f;
+      out = Over(out, Pm(dark, Cover(eye, aa)));
+      float glint = glm::length(e - vec2(0.035f, 0.035f)) - 0.028f;
+      out = Over(out, Pm(vec3(1.0f), Cover(glint, aa) * 0.95f));
+    }
+    // Nose and mouth on the muzzle.
+    float nose = glm::length(vec2((p.x) / 1.35f, p.y + 0.2f)) - 0.085f;
+    out = Over(out, Pm(dark, Cover(nose, aa)));
+    out = Over(out, Pm(vec3(1.0f), Cover(glm::length(p - vec2(-0.03f, -0.17f)) - 0.022f, aa) * 0.7f));
+    float mouth = std::min(Arc(p - vec2(-0.09f, -0.3f), 0.09f, 0.014f, glm::radians(200.0f), glm::radians(340.0f)),
+                           Arc(p - vec2(0.09f, -0.3f), 0.09f, 0.014f, glm::radians(200.0f), glm::radians(340.0f)));
+    mouth = std::min(mouth, Segment(p, vec2(0.0f, -0.28f), vec2(0.0f, -0.33f), 0.014f));
+    out = Over(out, Pm(dark, Cover(mouth, aa)));
+    return out;
+  });
+  return ToBlended(Half(big), ears ? "planet-doge-ears" : "planet-doge-face");
+}
+
+// The dark planet's accretion disc, far or near half, and the light bent over its top.
+kel::TexturePtr PaintDisc(bool nearHalf, vec3 tint) {
+  constexpr float kExtent = 2.4f;
+  Canvas c(PixelsFor(2.0f * kExtent * kGlobeRadius * 1.6f), kExtent);
+  const float ratio = 0.26f, rt = glm::radians(-10.0f);
+  c.Light([&](vec2 p) {
+    vec2 q(std::cos(rt) * p.x + std::sin(rt) * p.y, -std::sin(rt) * p.x + std::cos(rt) * p.y);
+    vec3 light(0.0f);
+    if ((q.y < 0.0f) == nearHalf) {
+      float rho = std::sqrt(q.x * q.x + (q.y / ratio) * (q.y / ratio));
+      if (rho > 1.15f && rho < 2.35f) {
+        float f = (rho - 1.15f) / 1.2f;
+        float streak = Fbm(vec2(std::atan2(q.y / ratio, q.x) * 4.0f, rho * 9.0f), 1404u, 4);
+        // Hotter on the side that turns towards us.
+        float doppler = 0.7f + 0.5f * Smooth(-1.5f, 1.5f, -q.x);
+        vec3 col = glm::mix(vec3(1.0f, 0.92f, 1.0f), tint, Smooth(0.0f, 0.5f, f));
+        light += col * (std::exp(-f * 2.6f) * Smooth(0.0f, 0.06f, f) * (0.4f + 0.8f * streak) *
+                        doppler * 1.1f);
+      }
+    }
+    if (!nearHalf) {
+      // The disc's far side, seen over the top and under the bottom of the planet.
+      float r = glm::length(p);
+      float over = Gauss(r - 1.12f, 0.05f) * (0.35f + 0.65f * Smooth(-0.2f, 0.9f, p.y / r));
+      light += glm::mix(tint, vec3(1.0f), 0.4f) * (over * 0.8f);
+    }
+    return light;
+  });
+  return ToLight(c, nearHalf ? "planet-disc-near" : "planet-disc-far");
+}
+
+// Light laid over a planet: a glint that breathes (crystal, gold), wisps (nebula), a swirl.
+Levels PaintSwirl(uint32_t seed, vec3 tint, int arms, float reach) {
+  Canvas c(256, reach);
+  c.Light([&](vec2 p) {
+    float r = glm::length(p);
+    float theta = AngleOf(p);
+    float spiral = theta - 2.0f * std::log(std::max(r, 0.05f));
+    float arm = std::pow(0.5f + 0.5f * std::cos(static_cast<float>(arms) * spiral), 3.0f);
+    float n = Fbm(vec2(spiral * 2.0f, r * 4.0f), seed, 3);
+    float fall = Smooth(0.3f, 0.6f, r) * (1.0f - Smooth(reach * 0.6f, reach, r));
+    return tint * (arm * fall * (0.3f + 0.7f * n) * 0.55f);
+  });
+  return LightLevels(std::move(c), "planet-swirl-" + std::to_string(seed), 32);
+}
+
+Levels PaintGlint(uint32_t seed) {
+  Canvas c(128, 1.0f);
+  c.Light([](vec2 p) {
+    float r = glm::length(p);
+    float core = Gauss(r, 0.05f) + 0.25f * Gauss(r, 0.18f);
+    float spikes = std::exp(-std::abs(p.y) / 0.02f) * std::exp(-std::abs(p.x) / 0.45f) +
+                   std::exp(-std::abs(p.x) / 0.02f) * std::exp(-std::abs(p.y) / 0.45f);
+    return vec3(core + 0.8f * spikes) * (1.0f - Smooth(0.85f, 1.0f, r));
+  });
+  return LightLevels(std::move(c), "planet-glint-" + std::to_string(seed), 16);
+}
+
+Levels PaintBeam() {
+  Canvas c(32, 128, vec2(1.0f, 4.0f));
+  c.Light([](vec2 p) {
+    float across = Gauss(p.x, 0.18f) + 0.35f * Gauss(p.x, 0.5f);
+    float along = Smooth(-4.0f, -3.4f, p.y) * (1.0f - Smooth(2.0f, 4.0f, p.y));
+    return vec3(across * along);
+  });
+  return LightLevels(std::move(c), "planet-beam", 8);
+}
+
+// Small particle pictures.
+kel::TexturePtr PixelSquare() {
+  static const kel::TexturePtr t = [] {
+    Canvas c(16, 1.0f);
+    c.Paint([](vec2 p) { return std::max(std::abs(p.x), std::abs(p.y)) < 0.8f ? vec4(1.0f) : vec4(0.0f); });
+    return ToLight(c, "particle-pixel");
+  }();
+  return t;
+}
+
+kel::TexturePtr Snowflake() {
+  static const kel::TexturePtr t = [] {
+    Canvas c(48, 1.0f);
+    const float aa = c.texel() * 1.2f;
+    c.Light([&](vec2 p) {
+      float d = 1e9f;
+      for (int k = 0; k < 3; ++k) {
+        vec2 dir(std::cos(kPi * static_cast<float>(k) / 3.0f), std::sin(kPi * static_cast<float>(k) / 3.0f));
+        d = std::min(d, Segment(p, -dir * 0.85f, dir * 0.85f, 0.07f));
+        for (float side : {-1.0f, 1.0f}) {
+          vec2 at = dir * 0.5f * side;
+          vec2 branch = Rotate(dir * side, 0.7f) * 0.25f, branch2 = Rotate(dir * side, -0.7f) * 0.25f;
+          d = std::min({d, Segment(p, at, at + branch, 0.05f), Segment(p, at, at + branch2, 0.05f)});
+        }
+      }
+      return vec3(Cover(d, aa) + 0.3f * Gauss(glm::length(p), 0.3f));
+    });
+    return ToLight(c, "particle-snowflake");
+  }();
+  return t;
+}
+
+kel::TexturePtr Shard() {
+  static const kel::TexturePtr t = [] {
+    Canvas c(32, 1.0f);
+    const float aa = c.texel() * 1.2f;
+    c.Light([&](vec2 p) {
+      float d = Triangle(p, vec2(0.0f, 0.95f), vec2(-0.35f, -0.2f), vec2(0.3f, -0.85f));
+      return vec3(Cover(d, aa) * (0.6f + 0.4f * Smooth(-0.9f, 0.9f, p.y)));
+    });
+    return ToLight(c, "particle-shard");
+  }();
+  return t;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building.
+
+kel::Object& Child(kel::Object& parent, const std::string& name, vec3 at = vec3(0.0f)) {
+  kel::Object& o = parent.scene().Create(name, &parent);
+  o.localPosition = at;
+  return o;
+}
+
+// Picture sizes in the planet's units for art that spans ±extent globe radii.
+vec2 Span(float extent) {
+  return vec2(2.0f * extent * kGlobeRadius);
+}
+
+kel::SpriteRenderer& Sprite(kel::Object& o, kel::TexturePtr t, vec2 size, int layer,
+                            kel::BlendMode blend = kel::BlendMode::Alpha) {
+  auto& s = o.Add<kel::SpriteRenderer>(std::move(t), size);
+  s.layer = layer;
+  s.blend = blend;
+  return s;
+}
+
+ArtSprite& Turning(kel::Object& o, const Levels& levels, vec2 size, int layer, float spin,
+                   float pulse = 0.0f, float rate = 0.0f) {
+  auto& s = o.Add<ArtSprite>();
+  s.levels = levels;
+  s.texture = levels.front();
+  s.size = size;
+  s.layer = layer;
+  s.blend = kel::BlendMode::Additive;
+  s.spin = spin;
+  s.pulseAmount = pulse;
+  s.pulseRate = rate;
+  return s;
+}
+
+PlanetSprite& BodySprite(kel::Object& o, int planet, int layer) {
+  auto& s = o.Add<PlanetSprite>();
+  s.texture = Body(planet).front();
+  s.size = Span(kSkinExtent);
+  s.layer = layer;
+  return s;
+}
+
+// A looping glitter of motes about a planet, in the planet's units.
+kel::ParticleEffect& Glitter(kel::Object& parent, const std::string& name, kel::TexturePtr t,
+                             vec4 a, vec4 b, float rate, float size, int layer) {
+  kel::Object& o = Child(parent, name);
+  auto& e = o.Add<kel::ParticleEffect>();
+  e.texture = std::move(t);
+  e.blend = kel::BlendMode::Additive;
+  e.layer = layer;
+  e.rateOverTime = rate;
+  e.maxParticles = 64;
+  e.startLifetime = {0.6f, 1.4f};
+  e.startSpeed = {0.02f, 0.12f};
+  e.startSize = {size * 0.5f, size};
+  e.startColor = kel::ColorRange(a, b);
+  e.shape.kind = kel::EmitShape::Kind::Circle;
+  e.shape.radius = kGlobeRadius * 1.05f;
+  e.colorOverLifetime.keys = {{0.0f, vec4(1.0f, 1.0f, 1.0f, 0.0f)},
+                              {0.3f, vec4(1.0f)},
+                              {1.0f, vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
+  e.useUnscaledTime = true;
+  return e;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+const std::vector<kel::TexturePtr>& Body(int planet) {
+  static std::once_flag once;
+  static std::array<const Levels*, 22> bodies{};
+  std::call_once(once, [] {
+    for (int n = 1; n <= PlanetCatalog::kCount; ++n) bodies[n] = &Register(Paint(n));
+    bodies[0] = bodies[1];
+  });
+  return *bodies[static_cast<size_t>(std::clamp(planet, 1, PlanetCatalog::kCount))];
+}
+
+std::vector<kel::TexturePtr> SkinList() {
+  std::vector<kel::TexturePtr> skins(PlanetCatalog::kCount + 1);
+  for (int n = 0; n <= PlanetCatalog::kCount; ++n) skins[n] = Body(n).front();
+  return skins;
+}
+
+const std::vector<kel::TexturePtr>& LevelsOf(const kel::Texture* largest) {
+  static const Levels none;
+  Body(1);  // the registry is filled with the planets
+  auto found = Registry().find(largest);
+  return found == Registry().end() ? none : found->second;
+}
+
+void PlanetSprite::CollectDraws(kel::DrawList& list) const {
+  if (!visible || color.a <= 0.0f || !texture) return;
+  const glm::mat4 world = object().localToWorldMatrix();
+  const vec2 axisX(world[0]), axisY(world[1]);
+  const float across = glm::length(axisX) * size.x * list.pixelsPerUnit();
+  kel::TexturePtr picture = texture;
+  for (const kel::TexturePtr& level : LevelsOf(texture.get())) {
+    if (static_cast<float>(level->width()) >= across) picture = level;
+  }
+  const vec2 lo = -pivot * size, hi = lo + size;
+  const vec2 local[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+  const vec2 origin(world[3]);
+  vec2 corners[4];
+  for (int i = 0; i < 4; ++i) corners[i] = origin + axisX * local[i].x + axisY * local[i].y;
+  glm::vec4 uv = uvRect;
+  if (flipX) std::swap(uv.x, uv.z);
+  if (flipY) std::swap(uv.y, uv.w);
+  list.Keep(picture);
+  list.AddQuad(kel::DrawKey{layer, order, picture.get(), blend}, corners, color, uv);
+}
+
+PlanetParts BuildPlanet(kel::Object& parent, PlanetLayers layers, bool withShadow) {
+  PlanetParts parts;
+  const int g = layers.globe;
+  if (withShadow) {
+    kel::Object& shadow = Child(parent, "Shadow");
+    static const kel::TexturePtr disc = [] {
+      Canvas c(128, 1.0f);
+      c.Paint([](vec2 p) {
+        float r = glm::length(p);
+        return vec4(0.0f, 0.0f, 0.0f, 0.78f * (1.0f - Smooth(0.55f, 1.0f, r)));
+      });
+      return ToBlended(c, "planet-shadow");
+    }();
+    Sprite(shadow, disc, vec2(2.0f * 1.5f * kGlobeRadius), g - 4);
+    parts.shadow = &shadow;
+  }
+
+  kel::Object& globe = Child(parent, "Globe");
+  BodySprite(globe, 1, g);
+  globe.Add<SetPlanetSkin>().planetSkin = SkinList();
+  parts.globe = &globe;
+
+  kel::Object& extras = Child(parent, "Extras");
+  auto& specials = extras.Add<SpecialsEnable>();
+  parts.extras = &extras;
+  auto model = [&](int planet) -> kel::Object& {
+    char name[16];
+    std::snprintf(name, sizeof name, "planet%02d", planet);
+    kel::Object& m = Child(extras, name);
+    parts.models[static_cast<size_t>(planet)] = &m;
+    *specials.ModelOf(planet) = &m;
+    return m;
+  };
+
+  {  // Saturnish: broad banded rings, far half behind the globe, near half in front.
+    kel::Object& m = model(7);
+    const PlanetInfo& info = PlanetCatalog::Get(7);
+    vec3 tint = glm::mix(info.accentColor, vec3(1.0f, 0.95f, 0.85f), 0.4f);
+    auto far = PaintRing(7, false, 1.3f, 2.25f, 0.3f, 20.0f, tint, 0.95f, 9);
+    auto near = PaintRing(7, true, 1.3f, 2.25f, 0.3f, 20.0f, tint, 0.95f, 9);
+    Sprite(Child(m, "RingFar"), far, Span(2.35f), g - 1);
+    Sprite(Child(m, "RingNear"), near, Span(2.35f), g + 1);
+  }
+  {  // Uranusish: thin ringlets standing almost upright.
+    kel::Object& m = model(8);
+    vec3 tint(0.75f, 0.92f, 1.0f);
+    Sprite(Child(m, "RingFar"), PaintRinglets(8, false, 0.22f, 80.0f, tint), Span(2.05f), g - 1);
+    Sprite(Child(m, "RingNear"), PaintRinglets(8, true, 0.22f, 80.0f, tint), Span(2.05f), g + 1);
+  }
+  {  // Sunish: two coronas turning against each other.
+    kel::Object& m = model(10);
+    static const Levels corona1 = PaintCorona(1001u, 2.4f), corona2 = PaintCorona(1002u, 2.0f);
+    Turning(Child(m, "Corona"), corona1, Span(2.4f), g - 1, 5.0f, 0.03f, 0.35f);
+    Turning(Child(m, "CoronaInner"), corona2, Span(2.0f), g - 2, -8.0f, 0.05f, 0.5f);
+  }
+  {  // Borgish: the cube itself, with beams of green light that shimmer out of step.
+    kel::Object& m = model(11);
+    kel::Object& cube = Child(m, "Cube");
+    BodySprite(cube, 11, g);
+    static const Levels& beam = Register(PaintBeam());
+    const float angles[] = {30.0f, 110.0f, 200.0f, 290.0f};
+    for (int i = 0; i < 4; ++i) {
+      kel::Object& b = Child(m, "Beam" + std::to_string(i + 1));
+      b.SetLocalEulerAngles(vec3(0.0f, 0.0f, angles[i]));
+      auto& s = b.Add<PlanetSprite>();
+      s.texture = beam.front();
+      s.size = vec2(0.1f, 0.4f) * kGlobeRadius * 4.0f;
+      s.pivot = vec2(0.5f, 0.0f);
+      s.layer = g - 1;
+      s.blend = kel::BlendMode::Additive;
+      s.color = vec4(PlanetCatalog::Get(11).accentColor, 0.15f);
+      b.Add<BorgishBeam>();
+    }
+  }
+  {  // Dogeish: the face over the globe, the ears behind it.
+    kel::Object& m = model(13);
+    static const kel::TexturePtr ears = PaintFace(true), face = PaintFace(false);
+    Sprite(Child(m, "Ears"), ears, Span(1.5f), g - 1);
+    Sprite(Child(m, "Face"), face, Span(1.5f), g + 1);
+  }
+  {  // Blackholeish: an accretion disc about the dark globe.
+    kel::Object& m = model(14);
+    vec3 tint = PlanetCatalog::Get(14).accentColor;
+    static const kel::TexturePtr far = PaintDisc(false, tint), near = PaintDisc(true, tint);
+    Sprite(Child(m, "DiscFar"), far, Span(2.4f), g - 1, kel::BlendMode::Additive);
+    Sprite(Child(m, "DiscNear"), near, Span(2.4f), g + 1, kel::BlendMode::Additive);
+  }
+  {  // Singularish: a small black hole with its disc turning.
+    kel::Object& m = model(16);
+    BodySprite(Child(m, "Hole"), 16, g);
+    static const Levels swirl = PaintSwirl(1601u, PlanetCatalog::Get(16).accentColor, 3, 1.2f);
+    Turning(Child(m, "Swirl"), swirl, Span(1.2f), g + 1, -70.0f);
+  }
+  {  // Crystalish: the gem and a glint that breathes on its lit side.
+    kel::Object& m = model(17);
+    BodySprite(Child(m, "Gem"), 17, g);
+    static const Levels glint = PaintGlint(1701u);
+    Turning(Child(m, "Glint", vec3(0.22f, -0.3f, 0.0f)), glint, vec2(0.55f), g + 1, 12.0f, 0.35f,
+            0.6f);
+  }
+  {  // Lavaish: the molten globe, with embers rising off it.
+    kel::Object& m = model(18);
+    BodySprite(Child(m, "Molten"), 18, g);
+    auto& embers = Glitter(m, "Embers", art::Spark(), vec4(1.0f, 0.8f, 0.3f, 1.0f),
+                           vec4(1.0f, 0.4f, 0.08f, 1.0f), 14.0f, 0.06f, g + 1);
+    embers.gravity = vec2(0.0f, 0.25f);
+  }
+  {  // Frostish: the ice ball and snowflakes drifting about it.
+    kel::Object& m = model(19);
+    BodySprite(Child(m, "Ice"), 19, g);
+    auto& flakes = Glitter(m, "Snow", Snowflake(), vec4(0.85f, 0.95f, 1.0f, 1.0f),
+                           vec4(0.6f, 0.8f, 1.0f, 1.0f), 6.0f, 0.09f, g + 1);
+    flakes.angularVelocity = {-60.0f, 60.0f};
+    flakes.orbitalVelocity = 20.0f;
+  }
+  {  // Nebulish: the gas ball with wisps that turn slowly over it.
+    kel::Object& m = model(20);
+    BodySprite(Child(m, "Cloud"), 20, g);
+    static const Levels wisps = PaintSwirl(2001u, PlanetCatalog::Get(20).accentColor, 2, 1.25f);
+    Turning(Child(m, "Wisps"), wisps, Span(1.25f), g + 1, 9.0f, 0.02f, 0.2f);
+  }
+  {  // Goldish: the gold ball and its glitter.
+    kel::Object& m = model(21);
+    BodySprite(Child(m, "Gold"), 21, g);
+    Glitter(m, "Glitter", PaintGlint(2101u).back(), vec4(1.0f, 0.95f, 0.75f, 1.0f),
+            vec4(1.0f, 0.8f, 0.4f, 1.0f), 5.0f, 0.14f, g + 1);
+  }
+  for (kel::Object* m : parts.models) {
+    if (m) m->SetActive(false);
+  }
+  return parts;
+}
+
+std::array<kel::Object*, 22> BuildEffects(kel::Object& parent, float radius, int layer) {
+  struct Look {
+    kel::TexturePtr texture;
+    vec4 a, b;
+    float rate;
+    float size;  // in planet radii
+    float lifetime;
+    float spread;  // speed in planet radii per second
+  };
+  const kel::TexturePtr spark = art::Spark();
+  const kel::TexturePtr glow = art::Glow().back();
+  auto tint = [](int planet, float mix) {
+    const PlanetInfo& info = PlanetCatalog::Get(planet);
+    return vec4(glm::mix(info.baseColor, info.accentColor, mix), 1.0f);
+  };
+  std::array<Look, 22> looks{};
+  for (int n = 2; n <= PlanetCatalog::kCount; ++n) {
+    looks[n] = {spark, tint(n, 0.0f), tint(n, 1.0f), 18.0f, 0.55f, 0.6f, 0.6f};
+  }
+  looks[3] = {glow, vec4(1.0f, 0.88f, 0.6f, 0.5f), vec4(0.95f, 0.7f, 0.4f, 0.4f), 12.0f, 1.4f, 0.9f, 0.3f};
+  looks[9] = {glow, vec4(0.5f, 0.7f, 1.0f, 0.5f), vec4(0.3f, 0.45f, 1.0f, 0.4f), 12.0f, 1.2f, 0.8f, 0.3f};
+  looks[10] = {spark, vec4(1.0f, 0.95f, 0.6f, 1.0f), vec4(1.0f, 0.45f, 0.08f, 1.0f), 40.0f, 0.8f, 0.7f, 1.2f};
+  looks[11] = {PixelSquare(), vec4(0.3f, 1.0f, 0.45f, 1.0f), vec4(0.1f, 0.6f, 0.25f, 1.0f), 20.0f, 0.35f, 0.7f, 0.4f};
+  looks[12] = {PixelSquare(), vec4(0.35f, 0.85f, 0.4f, 1.0f), vec4(0.25f, 0.45f, 1.0f, 1.0f), 16.0f, 0.45f, 0.8f, 0.2f};
+  looks[13] = {spark, vec4(1.0f, 0.9f, 0.5f, 1.0f), vec4(1.0f, 0.75f, 0.3f, 1.0f), 20.0f, 0.6f, 0.7f, 0.7f};
+  looks[14] = {glow, vec4(0.75f, 0.45f, 1.0f, 0.8f), vec4(0.4f, 0.15f, 0.8f, 0.6f), 24.0f, 0.9f, 0.7f, 0.2f};
+  looks[16] = {glow, vec4(1.0f, 0.45f, 0.75f, 0.8f), vec4(0.6f, 0.15f, 0.8f, 0.6f), 26.0f, 0.9f, 0.6f, 0.2f};
+  looks[17] = {Shard(), vec4(0.7f, 0.95f, 1.0f, 1.0f), vec4(0.85f, 0.6f, 1.0f, 1.0f), 14.0f, 0.6f, 0.9f, 0.5f};
+  looks[18] = {spark, vec4(1.0f, 0.85f, 0.35f, 1.0f), vec4(1.0f, 0.35f, 0.05f, 1.0f), 34.0f, 0.6f, 0.8f, 0.9f};
+  looks[19] = {Snowflake(), vec4(0.9f, 0.97f, 1.0f, 1.0f), vec4(0.6f, 0.8f, 1.0f, 1.0f), 12.0f, 0.8f, 1.0f, 0.3f};
+  looks[20] = {glow, vec4(0.95f, 0.45f, 0.75f, 0.6f), vec4(0.45f, 0.3f, 1.0f, 0.5f), 20.0f, 1.3f, 1.0f, 0.15f};
+  looks[21] = {spark, vec4(1.0f, 0.95f, 0.7f, 1.0f), vec4(1.0f, 0.75f, 0.25f, 1.0f), 22.0f, 0.5f, 0.8f, 0.4f};
+
+  std::array<kel::Object*, 22> effects{};
+  for (int n = 2; n <= PlanetCatalog::kCount; ++n) {
+    const Look& look = looks[n];
+    char name[24];
+    std::snprintf(name, sizeof name, "Planet%02dEffect", n);
+    kel::Object& o = Child(parent, name);
+    o.localScale = vec3(radius);
+    auto& e = o.Add<kel::ParticleEffect>();
+    e.texture = look.texture;
+    e.blend = kel::BlendMode::Additive;
+    e.layer = layer;
+    e.rateOverTime = look.rate;
+    e.maxParticles = 96;
+    e.startLifetime = {look.lifetime * 0.6f, look.lifetime};
+    e.startSpeed = {look.spread * 0.2f, look.spread};
+    e.startSize = {look.size * 0.5f, look.size};
+    e.startColor = kel::ColorRange(look.a, look.b);
+    e.shape.kind = kel::EmitShape::Kind::Circle;
+    e.shape.radius = 0.8f;
+    e.simulationSpace = kel::SimulationSpace::World;
+    e.drag = 1.5f;
+    e.sizeOverLifetime.keys = {{0.0f, 1.0f}, {1.0f, 0.3f}};
+    e.colorOverLifetime.keys = {{0.0f, vec4(1.0f)}, {0.6f, vec4(1.0f, 1.0f, 1.0f, 0.7f)},
+                                {1.0f, vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
+    if (n == 19 || n == 17) e.angularVelocity = {-90.0f, 90.0f};
+    o.SetActive(false);
+    effects[static_cast<size_t>(n)] = &o;
+  }
+  return effects;
+}
+
+}  // namespace scene::planets

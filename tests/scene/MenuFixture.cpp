@@ -1,0 +1,60 @@
+#include "tests/scene/MenuFixture.h"
+
+#include <atomic>
+#include <unistd.h>
+
+#include "engine/StateRegistry.h"
+#include "progress/SaveManager.h"
+#include "scene/GameScene.h"
+
+namespace menu_test {
+
+namespace {
+
+std::filesystem::path FreshDir() {
+  static std::atomic<int> serial{0};
+  auto dir = std::filesystem::temp_directory_path() /
+             ("kelvane-menu-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+}  // namespace
+
+void MenuTest::SetUp() {
+  kel::StateRegistry::ResetAll();
+  SaveManager::ResetStatics();
+}
+
+MenuFixture::MenuFixture(bool withArena) : dataDir(FreshDir()) {
+  scene.time().ForceFrameTime(1.0f / 60.0f);
+  games = std::make_unique<kel::LocalGamesService>(dataDir);
+  platform.games = games.get();
+  platform.dataDir = dataDir.string();
+  scene.SetPlatform(&platform);
+  scene.AddFrameStartHook([this] { games->Pump(); });
+  if (withArena) scene::BuildGameScene(scene);
+  menus = scene::BuildMenuContent(scene);
+}
+
+MenuFixture::~MenuFixture() {
+  std::error_code ignored;
+  std::filesystem::remove_all(dataDir, ignored);
+}
+
+void MenuFixture::Frames(int count) {
+  for (int i = 0; i < count; ++i) scene.Tick(1.0f / 60.0f);
+}
+
+int MenuFixture::CountNamed(const std::string& name) const {
+  int count = 0;
+  scene.ForEachObject([&](kel::Object& o) { count += o.name == name ? 1 : 0; });
+  return count;
+}
+
+kel::Object* MenuFixture::Named(const std::string& name) const {
+  return scene.FindByName(name, true);
+}
+
+}  // namespace menu_test
