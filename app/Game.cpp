@@ -21,6 +21,7 @@
 #include "engine/SdlDisplay.h"
 #include "engine/SdlInput.h"
 #include "engine/StateRegistry.h"
+#include "menus/GUIManager.h"
 #include "progress/SaveManager.h"
 #include "scene/GameScene.h"
 
@@ -54,9 +55,9 @@ struct Game::Impl {
       : options(std::move(o)), script(std::move(commands)) {}
 
   bool OpenPlatform();
+  void StartUpWithoutMenus();
   std::unique_ptr<AudioDevice> OpenHeadlessAudio();
   void OpenStores();
-  void StartUp();
   void Loop();
   std::vector<InputEvent> Events();
   bool RunIsOver(long framesDone) const;
@@ -87,8 +88,11 @@ int Game::Run() {
   g.OpenStores();
   g.scene.SetPlatform(&g.platform);
   scene::BuildGameScene(g.scene);
-  g.StartUp();
+  g.StartUpWithoutMenus();
   g.Loop();
+  // However the loop ended (the window's close button, the system, the script, the run's bound),
+  // progress is saved as the exit path saves it, once.
+  GUIManager::OnApplicationQuit();
   g.Finish();
   return g.status;
 }
@@ -159,8 +163,12 @@ void Game::Impl::OpenStores() {
   scene.AddFrameStartHook([this] { games->Pump(); });
 }
 
-void Game::Impl::StartUp() {
-  // Until the menu screen runs the start itself: load, count this start, save.
+void Game::Impl::StartUpWithoutMenus() {
+  // The menu screen loads, counts the start and saves when it starts; a scene built without it
+  // (a stripped-down build of the scene) still keeps the player's progress the same way.
+  bool menus = false;
+  scene.ForEachObject([&menus](Object& o) { menus = menus || o.Get<GUIManager>() != nullptr; });
+  if (menus) return;
   SaveManager::LoadData();
   SaveManager::timesOpened += 1;
   SaveManager::SaveData();

@@ -2,6 +2,9 @@
 // the field) beside an empty engine frame, both simulated and both drawn offscreen, in one run.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/Input.h"
 #include "engine/Platform.h"
 #include "engine/Renderer.h"
@@ -29,6 +32,17 @@ void WarmUpRound(kel::Scene& scene) {
   }
 }
 
+// Enemies flying in the live scene (templates and swallowed ones aside).
+int EnemiesOnField(const kel::Scene& scene) {
+  int count = 0;
+  for (const char* tag : {"Enemy01", "Enemy03", "Enemy04"}) {
+    for (const kel::Object* o : scene.FindAllWithTag(tag)) {
+      if (!o->isTemplate() && o->activeInHierarchy()) ++count;
+    }
+  }
+  return count;
+}
+
 struct RoundScene {
   kel::Platform platform;
   kel::Scene scene;
@@ -38,6 +52,11 @@ struct RoundScene {
     scene.time().ForceFrameTime(kFrame);
     scene::BuildGameScene(scene);
     WarmUpRound(scene);
+    // A frame of anything but a round under way would measure the wrong thing.
+    if (!Gameplay::gameOn || EnemiesOnField(scene) == 0) {
+      std::fprintf(stderr, "warm-up did not leave a round under way with enemies on the field\n");
+      std::abort();
+    }
   }
 };
 
@@ -45,6 +64,7 @@ void BM_RoundFrame(benchmark::State& state) {
   RoundScene round;
   for (auto _ : state) round.scene.Tick(kFrame);
   state.counters["objects"] = static_cast<double>(round.scene.liveObjectCount());
+  state.counters["enemies"] = EnemiesOnField(round.scene);
 }
 BENCHMARK(BM_RoundFrame)->Unit(benchmark::kMicrosecond);
 
@@ -61,6 +81,8 @@ void BM_RoundFrameRendered(benchmark::State& state) {
     round.scene.Tick(kFrame);
     renderer->Render(round.scene);
   }
+  state.counters["enemies"] = EnemiesOnField(round.scene);
+  state.counters["roundOn"] = Gameplay::gameOn ? 1.0 : 0.0;
 }
 BENCHMARK(BM_RoundFrameRendered)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
@@ -54,6 +55,157 @@ bool SoftwareCopyIsRight(const SDL_Vertex* v, size_t count, bool textured, Blend
     if (v[i].tex_coord.x != u || v[i].tex_coord.y != w) return false;
   }
   return true;
+}
+
+// SDL's software renderer fills each pixel of a blended or scaled copy through its generic
+// blitters, about 20 ns a pixel, which makes a frame of large, mostly clear light and sky pictures
+// cost over 100 ms. The offscreen picture is ours, so its triangles are filled here instead: the
+// same nearest-texel sampling, colour modulation and blend equations, one span per row.
+struct Framebuffer {
+  uint32_t* pixels;
+  int width, height;
+  int pitch;  // in pixels
+};
+
+inline uint32_t Mul255(uint32_t a, uint32_t b) {
+  uint32_t t = a * b + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+// SDL's equations: alpha blends colour and alpha over the picture; additive adds colour × alpha
+// and leaves the picture's alpha alone.
+inline void Blend(uint32_t& d, bool additive, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t sa) {
+  uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
+  if (additive) {
+    dr = std::min<uint32_t>(255, dr + Mul255(sr, sa));
+    dg = std::min<uint32_t>(255, dg + Mul255(sg, sa));
+    db = std::min<uint32_t>(255, db + Mul255(sb, sa));
+  } else {
+    const uint32_t inv = 255 - sa;
+    dr = Mul255(sr, sa) + Mul255(dr, inv);
+    dg = Mul255(sg, sa) + Mul255(dg, inv);
+    db = Mul255(sb, sa) + Mul255(db, inv);
+    da = sa + Mul255(da, inv);
+  }
+  d = (da << 24) | (dr << 16) | (dg << 8) | db;
+}
+
+struct Sampler {
+  const uint8_t* texels = nullptr;  // RGBA rows, or null for plain colour
+  int width = 0, height = 0;
+};
+
+// Edge x at scanline y, computed from the edge's ends in a fixed order so the two triangles that
+// share an edge agree exactly on where it is and neither leaves a gap nor doubles a pixel.
+inline float EdgeX(const SDL_FPoint& a, const SDL_FPoint& b, float y) {
+  const SDL_FPoint& p = (a.y < b.y || (a.y == b.y && a.x < b.x)) ? a : b;
+  const SDL_FPoint& q = &p == &a ? b : a;
+  if (q.y == p.y) return p.x;
+  return p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
+}
+
+void FillTriangle(const Framebuffer& fb, const Sampler& tex, bool additive, const SDL_Vertex& a,
+                  const SDL_Vertex& b, const SDL_Vertex& c) {
+  const SDL_Vertex* v[3] = {&a, &b, &c};
+  std::sort(v, v + 3, [](const SDL_Vertex* l, const SDL_Vertex* r) {
+    return l->position.y < r->position.y ||
+           (l->position.y == r->position.y && l->position.x < r->position.x);
+  });
+  const SDL_FPoint p0 = v[0]->position, p1 = v[1]->position, p2 = v[2]->position;
+  const float area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
+  if (!(std::abs(area) > 1e-6f)) return;
+  // Plane gradients of each attribute over the screen.
+  auto gradient = [&](float a0, float a1, float a2, float& ddx, float& ddy) {
+    ddx = ((a1 - a0) * (p2.y - p0.y) - (a2 - a0) * (p1.y - p0.y)) / area;
+    ddy = ((a2 - a0) * (p1.x - p0.x) - (a1 - a0) * (p2.x - p0.x)) / area;
+  };
+  const bool textured = tex.texels != nullptr;
+  const float tw = static_cast<float>(tex.width), th = static_cast<float>(tex.height);
+  float dudx = 0, dudy = 0, dvdx = 0, dvdy = 0;
+  if (textured) {
+    gradient(v[0]->tex_coord.x * tw, v[1]->tex_coord.x * tw, v[2]->tex_coord.x * tw, dudx, dudy);
+    gradient(v[0]->tex_coord.y * th, v[1]->tex_coord.y * th, v[2]->tex_coord.y * th, dvdx, dvdy);
+  }
+  const SDL_Color c0 = v[0]->color, c1 = v[1]->color, c2 = v[2]->color;
+  const bool flat = std::memcmp(&c0, &c1, sizeof c0) == 0 && std::memcmp(&c0, &c2, sizeof c0) == 0;
+  float col[4][2] = {};
+  if (!flat) {
+    gradient(c0.r, c1.r, c2.r, col[0][0], col[0][1]);
+    gradient(c0.g, c1.g, c2.g, col[1][0], col[1][1]);
+    gradient(c0.b, c1.b, c2.b, col[2][0], col[2][1]);
+    gradient(c0.a, c1.a, c2.a, col[3][0], col[3][1]);
+  }
+  const float c0f[4] = {static_cast<float>(c0.r), static_cast<float>(c0.g),
+                        static_cast<float>(c0.b), static_cast<float>(c0.a)};
+  // Pixel centres at half pixels; rows and columns are half-open so touching triangles tile.
+  const int yStart = std::max(0, static_cast<int>(std::ceil(p0.y - 0.5f)));
+  const int yEnd = std::min(fb.height, static_cast<int>(std::ceil(p2.y - 0.5f)));
+  const bool longOnLeft = area > 0.0f;  // p1 lies right of the long edge p0-p2
+  for (int y = yStart; y < yEnd; ++y) {
+    const float yc = static_cast<float>(y) + 0.5f;
+    const float xLong = EdgeX(p0, p2, yc);
+    const float xShort = yc < p1.y ? EdgeX(p0, p1, yc) : EdgeX(p1, p2, yc);
+    const float xl = longOnLeft ? xLong : xShort, xr = longOnLeft ? xShort : xLong;
+    const int x0 = std::max(0, static_cast<int>(std::ceil(xl - 0.5f)));
+    const int x1 = std::min(fb.width, static_cast<int>(std::ceil(xr - 0.5f)));
+    if (x0 >= x1) continue;
+    const float dx = static_cast<float>(x0) + 0.5f - p0.x, dy = yc - p0.y;
+    float u = v[0]->tex_coord.x * tw + dudx * dx + dudy * dy;
+    float w = v[0]->tex_coord.y * th + dvdx * dx + dvdy * dy;
+    float cr[4];
+    for (int i = 0; i < 4; ++i) cr[i] = c0f[i] + col[i][0] * dx + col[i][1] * dy;
+    uint32_t* out = fb.pixels + static_cast<size_t>(y) * fb.pitch;
+    if (flat && textured) {
+      // The common case, kept lean: one tint for the whole triangle, texel steps in 16.16.
+      const bool white = c0.r == 255 && c0.g == 255 && c0.b == 255 && c0.a == 255;
+      const int64_t maxU = (static_cast<int64_t>(tex.width) << 16) - 1;
+      const int64_t maxV = (static_cast<int64_t>(tex.height) << 16) - 1;
+      int64_t fu = static_cast<int64_t>(u * 65536.0f), fv = static_cast<int64_t>(w * 65536.0f);
+      const int64_t du = static_cast<int64_t>(dudx * 65536.0f);
+      const int64_t dv = static_cast<int64_t>(dvdx * 65536.0f);
+      const int pitch = tex.width;
+      for (int x = x0; x < x1; ++x, fu += du, fv += dv) {
+        const int64_t cu = std::clamp<int64_t>(fu, 0, maxU), cv = std::clamp<int64_t>(fv, 0, maxV);
+        uint32_t t;
+        std::memcpy(&t, tex.texels + ((cv >> 16) * pitch + (cu >> 16)) * 4, sizeof t);
+        // Texture bytes are R, G, B, A in memory.
+        uint32_t sa = t >> 24;
+        if (sa == 0) continue;
+        uint32_t sr = t & 0xFF, sg = (t >> 8) & 0xFF, sb = (t >> 16) & 0xFF;
+        if (!white) {
+          sr = Mul255(sr, c0.r);
+          sg = Mul255(sg, c0.g);
+          sb = Mul255(sb, c0.b);
+          sa = Mul255(sa, c0.a);
+        }
+        Blend(out[x], additive, sr, sg, sb, sa);
+      }
+      continue;
+    }
+    uint32_t mr = c0.r, mg = c0.g, mb = c0.b, ma = c0.a;
+    for (int x = x0; x < x1; ++x, u += dudx, w += dvdx) {
+      if (!flat) {
+        mr = static_cast<uint32_t>(std::clamp(cr[0], 0.0f, 255.0f) + 0.5f);
+        mg = static_cast<uint32_t>(std::clamp(cr[1], 0.0f, 255.0f) + 0.5f);
+        mb = static_cast<uint32_t>(std::clamp(cr[2], 0.0f, 255.0f) + 0.5f);
+        ma = static_cast<uint32_t>(std::clamp(cr[3], 0.0f, 255.0f) + 0.5f);
+        for (int i = 0; i < 4; ++i) cr[i] += col[i][0];
+      }
+      uint32_t sr = mr, sg = mg, sb = mb, sa = ma;
+      if (textured) {
+        const int tx = std::clamp(static_cast<int>(std::floor(u)), 0, tex.width - 1);
+        const int ty = std::clamp(static_cast<int>(std::floor(w)), 0, tex.height - 1);
+        const uint8_t* t = tex.texels + (static_cast<size_t>(ty) * tex.width + tx) * 4;
+        if (t[3] == 0) continue;
+        sr = Mul255(t[0], mr);
+        sg = Mul255(t[1], mg);
+        sb = Mul255(t[2], mb);
+        sa = Mul255(t[3], ma);
+      }
+      if (sa == 0) continue;
+      Blend(out[x], additive, sr, sg, sb, sa);
+    }
+  }
 }
 
 }  // namespace
@@ -208,14 +360,42 @@ void Renderer::Draw(const DrawList& list, const glm::mat3& toPixels) {
   const std::vector<DrawVertex>& src = list.vertices();
   const std::vector<int>& srcIndices = list.indices();
 
+  // The offscreen picture is filled here (see FillTriangle); SDL's queued clear goes first.
+  const bool fillOurselves =
+      software_ && surface_ != nullptr && surface_->format->format == SDL_PIXELFORMAT_ARGB8888;
+  bool locked = false;
+  if (fillOurselves) {
+    SDL_RenderFlush(renderer_);
+    locked = !SDL_MUSTLOCK(surface_) || SDL_LockSurface(surface_) == 0;
+  }
+  const Framebuffer fb{static_cast<uint32_t*>(surface_ ? surface_->pixels : nullptr),
+                       surface_ ? surface_->w : 0, surface_ ? surface_->h : 0,
+                       surface_ ? surface_->pitch / 4 : 0};
+
   size_t batchVertex = 0, batchIndex = 0;
   SDL_Texture* batchTexture = nullptr;
+  const Texture* batchSource = nullptr;
   BlendMode batchBlend = BlendMode::Alpha;
   bool open = false;
   auto flush = [&] {
     size_t count = sdlIndices.size() - batchIndex;
     if (!open || count == 0) return;
     const SDL_Vertex* verts = sdlVertices.data() + batchVertex;
+    ++stats_.batches;
+    if (fillOurselves) {
+      if (!locked) return;
+      Sampler sampler;
+      if (batchSource) {
+        sampler =
+            Sampler{batchSource->pixels().data(), batchSource->width(), batchSource->height()};
+      }
+      const int* idx = sdlIndices.data() + batchIndex;
+      const bool additive = batchBlend == BlendMode::Additive;
+      for (size_t i = 0; i + 2 < count; i += 3) {
+        FillTriangle(fb, sampler, additive, verts[idx[i]], verts[idx[i + 1]], verts[idx[i + 2]]);
+      }
+      return;
+    }
     if (batchTexture) {
       SDL_SetTextureBlendMode(batchTexture, SdlBlend(batchBlend));
     } else {
@@ -224,7 +404,6 @@ void Renderer::Draw(const DrawList& list, const glm::mat3& toPixels) {
     SDL_RenderGeometry(renderer_, batchTexture, verts,
                        static_cast<int>(sdlVertices.size() - batchVertex),
                        sdlIndices.data() + batchIndex, static_cast<int>(count));
-    ++stats_.batches;
   };
 
   for (const DrawCommand* c : sorted_) {
@@ -256,6 +435,7 @@ void Renderer::Draw(const DrawList& list, const glm::mat3& toPixels) {
       batchVertex = sdlVertices.size();
       batchIndex = sdlIndices.size();
       batchTexture = texture;
+      batchSource = texture ? c->key.texture : nullptr;
       batchBlend = c->key.blend;
       open = true;
     }
@@ -273,6 +453,7 @@ void Renderer::Draw(const DrawList& list, const glm::mat3& toPixels) {
     }
   }
   flush();
+  if (fillOurselves && locked && SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   stats_.vertices = sdlVertices.size();
   if (frame_ % 60 == 0) EvictUnused();
 }

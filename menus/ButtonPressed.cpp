@@ -3,11 +3,11 @@
 #include <array>
 #include <cmath>
 
+#include "enemies/SpecialBlackHoles.h"
 #include "engine/GamesService.h"
 #include "engine/OsServices.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
-#include "enemies/SpecialBlackHoles.h"
 #include "menus/GUIManager.h"
 #include "menus/Instruct.h"
 #include "menus/LaterOwners.h"
@@ -301,7 +301,8 @@ void GUIManager::LeaderBoards() {
 }
 
 void GUIManager::TweetScore() {
-  if (std::optional<std::string> url = Links::ShareUrl(SaveManager::language, SaveManager::bestScore)) {
+  if (std::optional<std::string> url =
+          Links::ShareUrl(SaveManager::language, SaveManager::bestScore)) {
     OpenLink(*url);
   }
 }

@@ -191,7 +191,6 @@ void GUIManager::Update() {
   MenuNavigation();
   MenuReturn(dt);
   ControllerDetection();
-  if (disableTouch) menuSpeed = dt * 0.4f * 60.0f;
   Transitions(dt);
   ExitSequence(dt);
 }
@@ -250,12 +249,30 @@ void GUIManager::mainmenuON() {
   Show(mainMenu, true);
   ToggleRefresh();
 }
-void GUIManager::mainmenuOFF() { Show(mainMenu, false); }
-void GUIManager::optionsON() { Show(optionsMenu, true); }
-void GUIManager::optionsOFF() { Show(optionsMenu, false); }
-void GUIManager::videoMenuOn() { Show(videoMenu, true); }
-void GUIManager::videoMenuOff() { Show(videoMenu, false); }
-void GUIManager::controlsMenuOn() { Show(controlsMenu, true); }
-void GUIManager::controlsMenuOff() { Show(controlsMenu, false); }
-void GUIManager::gameGUION() { Show(gameGUI, true); }
-void GUIManager::gameGUIOFF() { Show(gameGUI, false); }
+void GUIManager::mainmenuOFF() {
+  Show(mainMenu, false);
+}
+void GUIManager::optionsON() {
+  Show(optionsMenu, true);
+}
+void GUIManager::optionsOFF() {
+  Show(optionsMenu, false);
+}
+void GUIManager::videoMenuOn() {
+  Show(videoMenu, true);
+}
+void GUIManager::videoMenuOff() {
+  Show(videoMenu, false);
+}
+void GUIManager::controlsMenuOn() {
+  Show(controlsMenu, true);
+}
+void GUIManager::controlsMenuOff() {
+  Show(controlsMenu, false);
+}
+void GUIManager::gameGUION() {
+  Show(gameGUI, true);
+}
+void GUIManager::gameGUIOFF() {
+  Show(gameGUI, false);
+}

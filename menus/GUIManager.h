@@ -84,7 +84,7 @@ class GUIManager : public kel::Script<GUIManager> {
   kel::ObjectRef gameplayMenuLeaders;
 
   // State.
-  float menuSpeed = 0.4f;  // world units a panel moves this frame
+  float menuSpeed = 0.4f;  // world units a sliding panel moves this frame
   float exitTimer = 2.0f;  // seconds left before the exit path quits
   bool musicStartD = true;
   float musicStartDelay = 0.0f;

@@ -20,7 +20,10 @@ void InputManager::ResetStatics() {
 namespace {
 
 const kel::StateRegistry::Registrar registered{
-    "InputManager", [] { return nlohmann::json{{"mouseDown", InputManager::mouseDown}}; },
+    "InputManager",
+    [] {
+      return nlohmann::json{{"mouseDown", InputManager::mouseDown}};
+    },
     InputManager::ResetStatics};
 
 // The press feedback, added to the x and y scale and taken off again.

@@ -74,16 +74,16 @@ namespace {
 // this object is made after the two arrays above, in the same file.
 const bool initialised = (Links::ResetStatics(), true);
 
-const kel::StateRegistry::Registrar registered{
-    "Links",
-    [] {
-      nlohmann::json out = nlohmann::json::object();
-      for (const LinkSetting& setting : kLinkTable) {
-        out[std::string(setting.name)] = Links::Get(setting.link);
-      }
-      return out;
-    },
-    Links::ResetStatics};
+const kel::StateRegistry::Registrar registered{"Links",
+                                               [] {
+                                                 nlohmann::json out = nlohmann::json::object();
+                                                 for (const LinkSetting& setting : kLinkTable) {
+                                                   out[std::string(setting.name)] =
+                                                       Links::Get(setting.link);
+                                                 }
+                                                 return out;
+                                               },
+                                               Links::ResetStatics};
 }  // namespace
 
 const std::string& Links::Get(Link link) {
@@ -121,5 +121,6 @@ std::optional<std::string> Links::ShareMessage(int language, int bestScore) {
 std::optional<std::string> Links::ShareUrl(int language, int bestScore) {
   std::optional<std::string> message = ShareMessage(language, bestScore);
   if (!message) return std::nullopt;
-  return Get(Link::MicroblogIntentHost) + "/intent/tweet?text=" + kel::OsServices::UrlEncode(*message);
+  return Get(Link::MicroblogIntentHost) +
+         "/intent/tweet?text=" + kel::OsServices::UrlEncode(*message);
 }

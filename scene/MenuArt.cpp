@@ -58,7 +58,7 @@ float Star5(vec2 p, float radius, float inner) {
   p.y -= radius;
   vec2 ba = inner * vec2(-k1.y, k1.x) - vec2(0.0f, 1.0f);
   float h = std::clamp(glm::dot(p, ba) / glm::dot(ba, ba), 0.0f, radius);
-  return glm::length(p - ba * h) * (p.y * ba.x - p.x * ba.y > 0.0f ? -1.0f : 1.0f);
+  return glm::length(p - ba * h) * (p.y * ba.x - p.x * ba.y > 0.0f ? 1.0f : -1.0f);
 }
 
 float Heart(vec2 p) {
@@ -94,7 +94,7 @@ float GlyphDistance(Glyph glyph, vec2 p) {
       return std::min({body, shackle, left, right});
     }
     case Glyph::Star:
-      return Star5(p * vec2(1.0f, -1.0f) - vec2(0.0f, 0.06f), 0.78f, 0.45f) - 0.03f;
+      return Star5(p + vec2(0.0f, 0.06f), 0.78f, 0.45f) - 0.03f;
     case Glyph::Gear: {
       float r = glm::length(p);
       float a = AngleOf(p);
@@ -204,10 +204,31 @@ float GlyphDistance(Glyph glyph, vec2 p) {
     }
     case Glyph::Medal: {
       float disc = glm::length(p - vec2(0.0f, -0.2f)) - 0.4f;
-      float star = Star5((p - vec2(0.0f, -0.22f)) * vec2(1.0f, -1.0f), 0.25f, 0.45f);
+      float star = Star5(p - vec2(0.0f, -0.22f), 0.25f, 0.45f);
       float ribbon = std::min(Triangle(p, {-0.38f, 0.7f}, {-0.12f, 0.7f}, {0.05f, 0.12f}),
                               Triangle(p, {0.38f, 0.7f}, {0.12f, 0.7f}, {-0.05f, 0.12f}));
       return std::min(std::max(disc, -star), ribbon);
+    }
+    case Glyph::Sync: {
+      float d = 1e9f;
+      for (int k = 0; k < 2; ++k) {
+        float a0 = glm::radians(30.0f + 180.0f * static_cast<float>(k));
+        float a1 = a0 + glm::radians(125.0f);
+        d = std::min(d, Arc(p, 0.5f, line, a0, a1));
+        vec2 n(std::cos(a1), std::sin(a1));
+        vec2 t(-n.y, n.x);
+        vec2 tip = 0.5f * n;
+        d = std::min(d, Triangle(p, tip + n * 0.2f, tip - n * 0.2f, tip + t * 0.26f));
+      }
+      return d;
+    }
+    case Glyph::Reset: {
+      float a0 = glm::radians(110.0f), a1 = glm::radians(40.0f);
+      float d = Arc(p, 0.5f, line, a0, a1);
+      vec2 n(std::cos(a0), std::sin(a0));
+      vec2 t(n.y, -n.x);
+      vec2 tip = 0.5f * n;
+      return std::min(d, Triangle(p, tip + n * 0.22f, tip - n * 0.22f, tip - t * 0.3f));
     }
     case Glyph::Close:
       return std::min(Segment(p, {-0.45f, -0.45f}, {0.45f, 0.45f}, line * 1.3f),
@@ -320,33 +341,34 @@ kel::TexturePtr RoundFace(float diameter, glm::vec3 tint) {
 
 kel::TexturePtr ToggleFace(bool on, glm::vec2 size, glm::vec3 tint) {
   return Cached(std::string("toggle-") + (on ? "1" : "0") + SizeKey(size) + TintKey(tint), [&] {
-    vec3 faceTint = on ? tint : glm::mix(tint, vec3(0.45f, 0.47f, 0.55f), 0.7f);
-    kel::TexturePtr face = art::ButtonFace(size, faceTint);
-    Canvas base = FromTexture(*face, size * 0.5f);
-    // The switch, painted at twice the density over the face.
-    Canvas big(base.width * 2, base.height * 2, base.extent);
-    for (int y = 0; y < big.height; ++y) {
-      for (int x = 0; x < big.width; ++x) big.at(x, y) = base.at(x / 2, y / 2);
-    }
+    const vec2 half = size * 0.5f - vec2(0.01f);
     const float h = size.y * 0.44f, w = size.y * 0.95f;
     const vec2 centre(0.5f * size.x - 0.28f * size.y - 0.5f * w, 0.0f);
-    const float aa = 0.006f;
-    big.Map([&](vec2 p, vec4 dst) {
+    // The row's glass plate, its rim lit in the button's colour while the switch is on.
+    Canvas c = Supersampled(size, [&](vec2 p) {
+      const float aa = 0.006f;
+      float sd = RoundedBox(p, half, std::min(0.5f * size.y, 0.2f));
+      float fill = Cover(sd, aa);
+      float t = Smooth(-half.y, half.y, p.y);
+      vec3 glass = glm::mix(vec3(0.04f, 0.05f, 0.12f), vec3(0.1f, 0.11f, 0.24f), t);
+      if (on) glass = glm::mix(glass, tint * 0.3f, 0.35f);
+      vec4 out = Pm(glass, 0.72f * fill);
+      float border = Cover(std::abs(sd + 0.008f) - 0.006f, aa);
+      out = Over(out, on ? Pm(glm::mix(tint, vec3(1.0f), 0.35f), 0.75f * border)
+                         : Pm(vec3(0.55f, 0.6f, 1.0f), 0.35f * border));
       vec2 q = p - centre;
       float track = RoundedBox(q, vec2(0.5f * w, 0.5f * h), 0.5f * h);
-      if (track > 0.05f) return dst;
-      vec3 fill = on ? glm::mix(tint, vec3(1.0f), 0.15f) : vec3(0.06f, 0.07f, 0.12f);
-      dst = Over(dst, Pm(fill, (on ? 0.95f : 0.85f) * Cover(track, aa)));
-      dst = Over(dst, Pm(on ? vec3(1.0f) : vec3(0.5f, 0.55f, 0.7f),
-                         0.55f * Cover(std::abs(track + 0.006f) - 0.005f, aa)));
+      if (track > 0.05f) return out;
+      vec3 trackFill = on ? glm::mix(tint, vec3(1.0f), 0.15f) : vec3(0.06f, 0.07f, 0.12f);
+      out = Over(out, Pm(trackFill, (on ? 0.95f : 0.85f) * Cover(track, aa)));
+      out = Over(out, Pm(on ? vec3(1.0f) : vec3(0.5f, 0.55f, 0.7f),
+                         0.5f * Cover(std::abs(track + 0.006f) - 0.005f, aa)));
       float knobX = (on ? 1.0f : -1.0f) * (0.5f * w - 0.5f * h);
       float knob = glm::length(q - vec2(knobX, 0.0f)) - 0.5f * h + 0.02f;
-      float shadow = 0.35f * Cover(knob + 0.01f, 0.04f);
-      dst = Over(dst, vec4(0.0f, 0.0f, 0.0f, shadow));
-      vec3 knobColor = on ? vec3(1.0f) : vec3(0.62f, 0.65f, 0.75f);
-      return Over(dst, Pm(knobColor, Cover(knob, aa)));
+      out = Over(out, vec4(0.0f, 0.0f, 0.0f, 0.35f * Cover(knob + 0.01f, 0.04f)));
+      return Over(out, Pm(on ? vec3(1.0f) : vec3(0.62f, 0.65f, 0.75f), Cover(knob, aa)));
     });
-    return ToBlended(Half(big), std::string("toggle-") + (on ? "on" : "off"));
+    return ToBlended(c, std::string("toggle-") + (on ? "on" : "off"));
   });
 }
 
@@ -480,7 +502,7 @@ kel::TexturePtr Logo() {
         float ring = RingAt(p, true);
         out = Over(out, Pm(vec3(0.78f, 0.9f, 1.0f), std::min(1.0f, ring)));
         // A small planet riding the ring.
-        vec2 moon(2.05f, -0.34f);
+        vec2 moon(2.17f, -0.52f);
         float m = glm::length(p - moon) - 0.075f;
         float lit = Smooth(-0.08f, 0.08f, -(p.y - moon.y) + 0.3f * (p.x - moon.x));
         out = Over(out, Pm(glm::mix(vec3(0.2f, 0.3f, 0.7f), vec3(0.8f, 0.92f, 1.0f), lit),

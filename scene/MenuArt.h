@@ -33,6 +33,8 @@ enum class Glyph {
   Back,
   Medal,
   Close,
+  Sync,
+  Reset,
 };
 kel::TexturePtr GlyphPicture(Glyph glyph);
 

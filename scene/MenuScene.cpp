@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "effects/DestroyAfterTime.h"
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/LocalGamesService.h"
@@ -18,10 +19,12 @@
 #include "engine/TextRenderer.h"
 #include "engine/TriggerVolume.h"
 #include "menus/GUIManager.h"
+#include "menus/InputManager.h"
 #include "menus/Instruct.h"
 #include "progress/PlanetCatalog.h"
 #include "progress/SaveManager.h"
 #include "progress/SelectMenu.h"
+#include "round/MainToGameplaySpinScript.h"
 #include "round/gpgs.h"
 #include "scene/Art.h"
 #include "scene/ArtSprite.h"
@@ -238,6 +241,11 @@ Row ValueRow(kel::Object& panel, const std::string& groupName, const std::string
   return {&group, plate};
 }
 
+const vec2 kWide(5.6f, 0.74f);        // a switch row
+const vec2 kMeterSize(1.3f, 0.42f);   // a volume picture
+const vec2 kControlsButton(2.8f, 0.7f);
+const vec2 kBackButton(2.4f, 0.7f);
+
 // The arrows of a value row at the canonical scale of the option arrows: a 0.48 disc is
 // (3.2, 6.4) in units squashed to half height.
 constexpr float kRowArrow = 0.48f;
@@ -339,7 +347,7 @@ void BuildMainMenu(kel::Scene& scene, Menus& m) {
   orbit.spin = -24.0f;
   m.rings = &rings;
 
-  kel::Object& name = Child(panel, "PlanetName", vec3(0.0f, 2.0f, 0.0f));
+  kel::Object& name = Child(panel, "PlanetName", vec3(0.0f, 2.06f, 0.0f));
   Text(name, "", 0.26f, layer::kText, kSoft);
   name.Add<PlanetNameText>();
 
@@ -362,9 +370,9 @@ void BuildMainMenu(kel::Scene& scene, Menus& m) {
   kel::Object& points = Child(*play.object, "Points");
   kel::Object& unlock = Child(points, "UnlockLabel", vec3(play.Local(vec2(-0.12f, 0.0f)), 0.0f));
   Label(unlock, "menu.unlock", play.Local(0.3f), layer::kFace + 2);
-  GlyphSprite(points, Glyph::Star, vec3(play.Local(vec2(0.72f, 0.0f)), 0.0f), play.Local(0.3f),
+  GlyphSprite(points, Glyph::Star, vec3(play.Local(vec2(0.62f, 0.0f)), 0.0f), play.Local(0.3f),
               layer::kFace + 2, kGold);
-  kel::Object& price = Child(points, "PointsNeeded", vec3(play.Local(vec2(0.92f, 0.0f)), 0.0f));
+  kel::Object& price = Child(points, "PointsNeeded", vec3(play.Local(vec2(0.82f, 0.0f)), 0.0f));
   kel::TextRenderer& priceText = Text(price, "0", play.Local(0.32f), layer::kFace + 2, kGold);
   priceText.align = kel::TextAlign::Left;
   // Under the button: what the player has to spend, gold when it pays, red when it does not.
@@ -396,9 +404,8 @@ void BuildMainMenu(kel::Scene& scene, Menus& m) {
   shop.points = &points;
   shop.title = &title;
   shop.mainPlayButton = play.face;
-  const std::vector<kel::TexturePtr> playFaces =
+  shop.mainPlayButtonTextures =
       PerLanguage(menuart::MainButtonFace(menuart::MainButton::Play, mainSize));
-  shop.mainPlayButtonTextures = playFaces;
   shop.mainUnlockOnButtonTextures =
       PerLanguage(menuart::MainButtonFace(menuart::MainButton::UnlockAffordable, mainSize));
   shop.mainUnlockOffButtonTextures =
@@ -408,7 +415,6 @@ void BuildMainMenu(kel::Scene& scene, Menus& m) {
   shop.yourPoints = &yourPointsText;
   shop.pointsNeeded = &priceText;
   m.shop = &shopObject;
-  m.mainPlayButtonTexts = PlayButtonTexts();
 }
 
 void BuildOptions(kel::Scene& scene, Menus& m) {
@@ -428,9 +434,7 @@ void BuildOptions(kel::Scene& scene, Menus& m) {
   languageName.maxWidth = 1.5f;
   m.optionsMenuLanguage = language.plate;
 
-  m.volumeSteps.clear();
-  const vec2 meter(1.3f, 0.42f);
-  for (int step = 0; step <= 10; ++step) m.volumeSteps.push_back(menuart::VolumeMeter(step, meter));
+  const vec2 meter = kMeterSize;
   auto volumeRow = [&](const std::string& group, const std::string& plate, float y,
                        const std::string& key, Glyph glyph, const std::string& left,
                        const std::string& right, const std::string& image, float volume) {
@@ -452,9 +456,7 @@ void BuildOptions(kel::Scene& scene, Menus& m) {
   m.optionsMenuMusic = music.first;
   m.musicVolumeImage = music.second;
 
-  const vec2 wide(5.6f, 0.74f);
-  m.vibrateOn = PerLanguage(menuart::ToggleFace(true, wide, kBlue));
-  m.vibrateOff = PerLanguage(menuart::ToggleFace(false, wide, kBlue));
+  const vec2 wide = kWide;
   m.optionsMenuVibrate = Toggle(panel, "VibrateToggle", vec3(0.0f, -0.52f, 0.0f), wide,
                                 "options.vibration", Glyph::Vibrate, SaveManager::vibrate == 1)
                              .object;
@@ -485,16 +487,10 @@ void BuildVideo(kel::Scene& scene, Menus& m) {
 
   Button(panel, "ApplyButton", vec3(0.0f, 1.36f, 0.0f), vec2(2.4f, 0.68f), kBlue, "video.apply",
          Glyph::Check);
-  const vec2 wide(5.6f, 0.74f);
-  m.windowedOn = PerLanguage(menuart::ToggleFace(true, wide, kBlue));
-  m.windowedOff = PerLanguage(menuart::ToggleFace(false, wide, kBlue));
-  m.vsyncOn = m.windowedOn;
-  m.vsyncOff = m.windowedOff;
-  m.starsOn = menuart::ToggleFace(true, wide, kBlue);
-  m.starsOff = menuart::ToggleFace(false, wide, kBlue);
+  const vec2 wide = kWide;
   Toggle(panel, "Windowed", vec3(0.0f, 0.36f, 0.0f), wide, "video.fullscreen", Glyph::Monitor,
          SaveManager::windowedMode == 0);
-  Toggle(panel, "Vsync", vec3(0.0f, -0.58f, 0.0f), wide, "video.vsync", Glyph::Check,
+  Toggle(panel, "Vsync", vec3(0.0f, -0.58f, 0.0f), wide, "video.vsync", Glyph::Sync,
          SaveManager::verticalSync == 1);
   Toggle(panel, "StarsToggle", vec3(0.0f, -1.52f, 0.0f), wide, "video.stars", Glyph::Star,
          SaveManager::starsOn == 1);
@@ -509,9 +505,8 @@ void BuildControls(kel::Scene& scene, Menus& m) {
 
   kel::Object& how = Child(panel, "HowToSteer", vec3(0.0f, 2.3f, 0.0f));
   Label(how, "controls.how", 0.25f, layer::kText, kSoft, false).maxWidth = 5.6f;
-  GlyphSprite(panel, Glyph::Finger, vec3(-2.3f, 1.52f, 0.0f), 0.34f, layer::kText, kDim);
-  kel::Object& defaults = Child(panel, "DefaultInputs", vec3(0.2f, 1.52f, 0.0f));
-  Label(defaults, "controls.defaults", 0.21f, layer::kText, kDim, false).maxWidth = 4.6f;
+  kel::Object& defaults = Child(panel, "DefaultInputs", vec3(0.0f, 1.6f, 0.0f));
+  Label(defaults, "controls.defaults", 0.21f, layer::kText, kDim, false).maxWidth = 5.6f;
 
   Row custom = ValueRow(panel, "CustomRow", "", 0.62f, "controls.custom_button", Glyph::Gamepad);
   kel::Object& defaultMenu = Child(*custom.group, "DefaultMenu", vec3(1.46f, 0.0f, 0.0f));
@@ -529,20 +524,12 @@ void BuildControls(kel::Scene& scene, Menus& m) {
   m.customizedMenu = &customizedMenu;
   m.button01 = &button01;
 
-  const vec2 size(2.8f, 0.7f);
-  auto faces = [&](vec3 tint, std::vector<kel::TexturePtr>& on, std::vector<kel::TexturePtr>& off,
-                   vec2 s) {
-    on = PerLanguage(art::ButtonFace(s, tint));
-    off = PerLanguage(art::ButtonFace(s, glm::mix(tint, vec3(0.3f, 0.32f, 0.4f), 0.75f)));
-  };
-  faces(kBlue, m.customizeOn, m.customizeOff, size);
-  faces(kSlate, m.defaultsOn, m.defaultsOff, size);
-  faces(kBlue, m.backOn, m.backOff, vec2(2.4f, 0.7f));
+  const vec2 size = kControlsButton;
   Button(panel, "SetControls", vec3(0.0f, -0.46f, 0.0f), size, kBlue, "controls.set",
          Glyph::Gamepad);
   Button(panel, "SetToDefault", vec3(0.0f, -1.42f, 0.0f), size, kSlate, "controls.default",
-         Glyph::Back);
-  Button(panel, "BackToOptions2", vec3(0.0f, -2.62f, 0.0f), vec2(2.4f, 0.7f), kBlue,
+         Glyph::Reset);
+  Button(panel, "BackToOptions2", vec3(0.0f, -2.62f, 0.0f), kBackButton, kBlue,
          "common.back", Glyph::Back);
 }
 
@@ -551,10 +538,11 @@ void BuildTutorial(kel::Scene& scene, Menus& m) {
   m.instruct = &panel;
 
   auto prompt = [&](const std::string& name, const std::string& big, const std::string& small) {
-    kel::Object& p = Child(panel, name, vec3(0.0f, 3.86f, 0.0f));
-    Label(p, big, 0.44f, layer::kText, vec4(0.9f, 0.95f, 1.0f, 1.0f));
-    Label(Child(p, "More", vec3(0.0f, -0.46f, 0.0f)), small, 0.22f, layer::kText, kSoft, false)
-        .maxWidth = 7.6f;
+    // Above the outer ring, with its second line just inside it: no ring runs through a word.
+    kel::Object& p = Child(panel, name, vec3(0.0f, 3.97f, 0.0f));
+    Label(p, big, 0.4f, layer::kText, vec4(0.9f, 0.95f, 1.0f, 1.0f));
+    Label(Child(p, "More", vec3(0.0f, -0.7f, 0.0f)), small, 0.21f, layer::kText, kSoft, false)
+        .maxWidth = 6.0f;
     return &p;
   };
   kel::Object* prompt1 = prompt("InstructPrompt01", "tutorial.hold", "tutorial.hold_more");
@@ -562,17 +550,17 @@ void BuildTutorial(kel::Scene& scene, Menus& m) {
   prompt2->SetActive(false);
 
   // The touch hint: a finger with rings spreading from it, and its words.
-  kel::Object& touch = Child(panel, "InstructTouch", vec3(0.0f, -3.72f, 0.0f));
+  kel::Object& touch = Child(panel, "InstructTouch", vec3(0.0f, -3.98f, 0.0f));
   auto& ripple = Child(touch, "Ripple", vec3(-0.85f, 0.05f, 0.0f)).Add<ArtSprite>();
   ripple.texture = menuart::TouchRipple();
-  ripple.size = vec2(0.9f);
+  ripple.size = vec2(0.62f);
   ripple.layer = layer::kText - 1;
   ripple.blend = kel::BlendMode::Additive;
   ripple.pulseAmount = 0.18f;
   ripple.pulseRate = 1.2f;
   ripple.ownPhase = false;
-  GlyphSprite(touch, Glyph::Finger, vec3(-0.85f, -0.02f, 0.0f), 0.42f, layer::kText);
-  LeftLabel(Child(touch, "Words", vec3(-0.45f, 0.0f, 0.0f)), "tutorial.touch", 0.26f,
+  GlyphSprite(touch, Glyph::Finger, vec3(-0.85f, -0.02f, 0.0f), 0.3f, layer::kText);
+  LeftLabel(Child(touch, "Words", vec3(-0.45f, 0.0f, 0.0f)), "tutorial.touch", 0.24f,
             layer::kText, 3.0f, kSoft);
 
   ButtonParts go = Button(panel, "GoButton", vec3(0.0f, 0.0f, 0.0f), vec2(2.3f, 0.78f), kBlue,
@@ -657,6 +645,7 @@ void BuildSplash(kel::Scene& scene, Menus& m) {
          kel::BlendMode::Additive);
   Label(Child(splash, "Studio", vec3(0.0f, -0.85f, 0.0f)), "splash.studio", 0.24f,
         layer::kSplash + 2, kSoft, false);
+  splash.Add<SplashFade>();
   splash.Add<FadeChildren>();
   m.splash = &splash;
 }
@@ -673,17 +662,17 @@ void BuildLeaderboard(kel::Scene& scene, Menus& m) {
   blocker.Add<kel::TriggerVolume>(kel::TriggerVolume::Box(vec2(80.0f)));
   Sprite(Child(content, "Veil"), nullptr, vec2(80.0f), layer::kBoard, kel::BlendMode::Alpha,
          vec4(0.0f, 0.0f, 0.02f, 0.62f));
-  const vec2 size(6.3f, 7.5f);
+  const vec2 size(6.3f, 7.2f);
   Sprite(Child(content, "Panel"), art::Panel(size), size, layer::kBoard + 1);
 
   const int text = layer::kBoard + 3;
-  kel::Object& heading = Child(content, "Heading", vec3(0.18f, 3.12f, 0.0f));
-  Label(heading, "leaderboard.title", 0.42f, text, vec4(0.86f, 0.92f, 1.0f, 1.0f));
-  GlyphSprite(content, Glyph::Trophy, vec3(-1.75f, 3.12f, 0.0f), 0.46f, text, kGold);
+  GlyphSprite(content, Glyph::Trophy, vec3(0.0f, 3.0f, 0.0f), 0.44f, text, kGold);
+  Label(Child(content, "Heading", vec3(0.0f, 2.52f, 0.0f)), "leaderboard.title", 0.38f, text,
+        vec4(0.86f, 0.92f, 1.0f, 1.0f));
 
-  Label(Child(content, "BestLabel", vec3(0.0f, 2.42f, 0.0f)), "leaderboard.best", 0.2f, text,
+  Label(Child(content, "BestLabel", vec3(0.0f, 2.0f, 0.0f)), "leaderboard.best", 0.19f, text,
         kSoft);
-  panel.bestText = &Text(Child(content, "Best", vec3(0.0f, 1.92f, 0.0f)), "0", 0.62f, text, kGold);
+  panel.bestText = &Text(Child(content, "Best", vec3(0.0f, 1.58f, 0.0f)), "0", 0.56f, text, kGold);
 
   struct Stat {
     const char* key;
@@ -694,22 +683,22 @@ void BuildLeaderboard(kel::Scene& scene, Menus& m) {
                         {"leaderboard.near_misses", 0.0f, &panel.nearMissesText},
                         {"leaderboard.planets", 1.95f, &panel.planetsText}};
   for (const Stat& s : stats) {
-    kel::Object& tile = Child(content, std::string("Stat-") + s.key, vec3(s.x, 1.02f, 0.0f));
-    Sprite(tile, menuart::RowPlate(vec2(1.8f, 0.78f)), vec2(1.8f, 0.78f), layer::kBoard + 2);
-    Label(Child(tile, "Label", vec3(0.0f, 0.18f, 0.0f)), s.key, 0.15f, text, kDim).maxWidth = 1.7f;
-    *s.field = &Text(Child(tile, "Value", vec3(0.0f, -0.13f, 0.0f)), "0", 0.3f, text, kWhite);
+    kel::Object& tile = Child(content, std::string("Stat-") + s.key, vec3(s.x, 0.76f, 0.0f));
+    Sprite(tile, menuart::RowPlate(vec2(1.8f, 0.74f)), vec2(1.8f, 0.74f), layer::kBoard + 2);
+    Label(Child(tile, "Label", vec3(0.0f, 0.17f, 0.0f)), s.key, 0.15f, text, kDim).maxWidth = 1.7f;
+    *s.field = &Text(Child(tile, "Value", vec3(0.0f, -0.12f, 0.0f)), "0", 0.28f, text, kWhite);
   }
 
   // The achievements header carries the name of the (inert) achievements action.
-  ButtonParts header = ButtonBase(content, "Achievements", vec3(0.0f, 0.16f, 0.0f),
-                                  vec2(5.7f, 0.5f), vec3(1.0f), nullptr, layer::kBoard + 2);
-  GlyphSprite(*header.object, Glyph::Medal, vec3(-2.62f, 0.0f, 0.0f), 0.34f, text, kGold);
-  LeftLabel(Child(*header.object, "Label", vec3(-2.36f, 0.0f, 0.0f)), "leaderboard.achievements",
-            0.22f, text, 3.6f, kSoft);
-  kel::Object& count = Child(*header.object, "Count", vec3(2.78f, 0.0f, 0.0f));
-  panel.countText = &Text(count, "0 / 23", 0.22f, text, kGold);
+  ButtonParts header = ButtonBase(content, "Achievements", vec3(0.0f, -0.02f, 0.0f),
+                                  vec2(5.7f, 0.46f), vec3(1.0f), nullptr, layer::kBoard + 2);
+  GlyphSprite(*header.object, Glyph::Medal, vec3(-2.62f, 0.0f, 0.0f), 0.32f, text, kGold);
+  LeftLabel(Child(*header.object, "Label", vec3(-2.38f, 0.0f, 0.0f)), "leaderboard.achievements",
+            0.21f, text, 3.6f, kSoft);
+  kel::Object& count = Child(*header.object, "Count", vec3(2.8f, 0.0f, 0.0f));
+  panel.countText = &Text(count, "0 / 23", 0.21f, text, kGold);
   panel.countText->align = kel::TextAlign::Right;
-  Sprite(Child(*header.object, "Rule", vec3(0.0f, -0.27f, 0.0f)), menuart::SoftLight(),
+  Sprite(Child(*header.object, "Rule", vec3(0.0f, -0.25f, 0.0f)), menuart::SoftLight(),
          vec2(5.6f, 0.04f), text - 1, kel::BlendMode::Additive, vec4(0.45f, 0.6f, 1.0f, 0.6f));
 
   kel::Object& empty = Child(content, "NoAchievements", vec3(0.0f, -1.2f, 0.0f));
@@ -718,21 +707,22 @@ void BuildLeaderboard(kel::Scene& scene, Menus& m) {
   for (int i = 0; i < LeaderboardPanel::kRows; ++i) {
     const int column = i / (LeaderboardPanel::kRows / 2), line = i % (LeaderboardPanel::kRows / 2);
     kel::Object& row = Child(content, "Row" + std::to_string(i + 1),
-                             vec3(column == 0 ? -2.78f : 0.12f, -0.28f - 0.26f * line, 0.0f));
-    GlyphSprite(row, Glyph::Check, vec3(0.1f, 0.0f, 0.0f), 0.18f, text,
+                             vec3(column == 0 ? -2.8f : 0.1f, -0.46f - 0.245f * line, 0.0f));
+    GlyphSprite(row, Glyph::Check, vec3(0.1f, 0.0f, 0.0f), 0.17f, text,
                 vec4(0.45f, 0.95f, 0.6f, 1.0f));
-    kel::TextRenderer& t = Text(Child(row, "Name", vec3(0.26f, 0.0f, 0.0f)), "", 0.16f, text, kWhite,
-                                false);
+    kel::TextRenderer& t = Text(Child(row, "Name", vec3(0.27f, 0.0f, 0.0f)), "", 0.17f, text,
+                                vec4(0.92f, 0.94f, 1.0f, 1.0f), false);
     t.align = kel::TextAlign::Left;
-    t.maxWidth = 2.5f;
+    t.maxWidth = 2.55f;
     panel.rows[static_cast<size_t>(i)] = &row;
     panel.rowTexts[static_cast<size_t>(i)] = &t;
     row.SetActive(false);
   }
-  kel::Object& more = Child(content, "More", vec3(0.0f, -2.9f, 0.0f));
-  panel.moreText = &Text(more, "", 0.17f, text, kDim, false);
+  kel::Object& more = Child(content, "More", vec3(2.85f, -2.72f, 0.0f));
+  panel.moreText = &Text(more, "", 0.16f, text, kDim, false);
+  panel.moreText->align = kel::TextAlign::Right;
 
-  panel.closeButton = Button(content, "Back", vec3(0.0f, -3.35f, -0.1f), vec2(2.2f, 0.6f), kBlue,
+  panel.closeButton = Button(content, "Back", vec3(0.0f, -3.08f, -0.1f), vec2(2.2f, 0.58f), kBlue,
                              "leaderboard.close", Glyph::Close, 0.3f, layer::kBoard + 4)
                           .object;
   content.SetActive(false);
@@ -790,6 +780,32 @@ void BuildTemplates(kel::Scene& scene, Menus& m) {
   }
 }
 
+// The pictures that the menu behaviours swap, each list one entry per language.
+void FillPictures(Menus& m) {
+  m.mainPlayButtonTexts = PlayButtonTexts();
+  m.vibrateOn = PerLanguage(menuart::ToggleFace(true, kWide, kBlue));
+  m.vibrateOff = PerLanguage(menuart::ToggleFace(false, kWide, kBlue));
+  m.windowedOn = m.vibrateOn;
+  m.windowedOff = m.vibrateOff;
+  m.vsyncOn = m.vibrateOn;
+  m.vsyncOff = m.vibrateOff;
+  m.starsOn = m.vibrateOn.front();
+  m.starsOff = m.vibrateOff.front();
+  auto faces = [](vec3 tint, vec2 size, std::vector<kel::TexturePtr>& on,
+                  std::vector<kel::TexturePtr>& off) {
+    on = PerLanguage(art::ButtonFace(size, tint));
+    // Off while a binding is awaited: the same face, dimmed.
+    off = PerLanguage(art::ButtonFace(size, glm::mix(tint, vec3(0.3f, 0.32f, 0.4f), 0.75f)));
+  };
+  faces(kBlue, kControlsButton, m.customizeOn, m.customizeOff);
+  faces(kSlate, kControlsButton, m.defaultsOn, m.defaultsOff);
+  faces(kBlue, kBackButton, m.backOn, m.backOff);
+  m.volumeSteps.clear();
+  for (int step = 0; step <= 10; ++step) {
+    m.volumeSteps.push_back(menuart::VolumeMeter(step, kMeterSize));
+  }
+}
+
 // The local games service behind the scene, when the program runs one.
 kel::LocalGamesService* LocalService(kel::Scene& scene) {
   return scene.hasPlatform() ? dynamic_cast<kel::LocalGamesService*>(scene.platform().games)
@@ -819,6 +835,7 @@ std::vector<std::string> PlayButtonTexts() {
 
 Menus BuildMenuContent(kel::Scene& scene) {
   Menus m;
+  FillPictures(m);
   BuildMainMenu(scene, m);
   BuildOptions(scene, m);
   BuildVideo(scene, m);
@@ -832,8 +849,97 @@ Menus BuildMenuContent(kel::Scene& scene) {
   return m;
 }
 
+void WireMenus(kel::Scene& scene, const Menus& m) {
+  bool hasScreens = false;
+  scene.ForEachObject([&](kel::Object& o) { hasScreens = hasScreens || o.Get<GUIManager>(); });
+  if (!hasScreens) {
+    auto& gui = scene.Create("GUIManager").Add<GUIManager>();
+    gui.mainMenu = m.mainMenu;
+    gui.optionsMenu = m.optionsMenu;
+    gui.videoMenu = m.videoMenu;
+    gui.controlsMenu = m.controlsMenu;
+    gui.gameGUI = m.gameGUI;
+    gui.instruct = m.instruct;
+    gui.thanks = m.thanks;
+    gui.splash = m.splash;
+    gui.selectArrows = m.selectArrows;
+    // The arena's sky is the one star field; the menus have none of their own.
+    gui.stars01 = scene.FindByName("StarsGameplay", true);
+    if (kel::Object* music = scene.Find("AudioManager/GameMusicPlayer", true)) {
+      gui.GameMusicPlayer = music->Get<kel::AudioSource>();
+    }
+    gui.MainToGameplaySpinner = m.mainToGameplaySpinner;
+    gui.MainToGameplayParticle = m.mainToGameplayParticle;
+    gui.toThanksParticle = m.toThanksParticle;
+    gui.exitParticle = m.exitParticle;
+    if (m.optionsMenuVibrate) gui.vibrateButton = m.optionsMenuVibrate->Get<kel::SpriteRenderer>();
+    gui.vibrateButtonOnTextures = m.vibrateOn;
+    gui.vibrateButtonOffTextures = m.vibrateOff;
+    gui.gameplayMenuLeaders = m.gameplayMenuLeaders;
+    scene.Create("InputManager").Add<InputManager>().guiManager = &gui;
+  }
+  if (m.mainToGameplaySpinner && !m.mainToGameplaySpinner->Get<MainToGameplaySpinScript>()) {
+    m.mainToGameplaySpinner->Add<MainToGameplaySpinScript>().player =
+        scene.FindTemplate("PlayerMain");
+  }
+}
+
 void BuildMenus(kel::Scene& scene) {
-  BuildMenuContent(scene);
+  WireMenus(scene, BuildMenuContent(scene));
+}
+
+Menus FindMenus(kel::Scene& scene) {
+  Menus m;
+  FillPictures(m);
+  auto find = [&](const char* name) { return scene.FindByName(name, true); };
+  auto text = [&](const char* name) -> kel::TextRenderer* {
+    kel::Object* o = find(name);
+    return o ? o->Get<kel::TextRenderer>() : nullptr;
+  };
+  m.mainMenu = find("MainMenu");
+  m.optionsMenu = find("OptionsMenu");
+  m.videoMenu = find("VideoOptions");
+  m.controlsMenu = find("ControlsMenu");
+  m.instruct = find("InstructPanel");
+  m.thanks = find("Thanks");
+  m.splash = find("Splash");
+  m.leaderboard = find("LeaderboardPanel");
+  m.gameGUI = find("GameGUI");
+  m.selectArrows = find("SelectArrows");
+  m.rings = find("MenuRings");
+  m.menuPlanet = find("MenuPlanet");
+  m.shop = find("Shop");
+  m.mainMenuPlay = find("MainPlayButton");
+  m.mainMenuOptions = find("Options");
+  m.mainMenuQuit = find("Exit");
+  m.optionsMenuLanguage = find("Language");
+  m.optionsMenuSFX = find("AudioEnabler");
+  m.optionsMenuMusic = find("MusicEnabler");
+  m.optionsMenuVibrate = find("VibrateToggle");
+  m.optionsMenuBack = find("BackOptions");
+  m.gameplayMenuTweet = find("TweetScore");
+  m.gameplayMenuLeaders = find("LeaderBoards");
+  m.endScreenExtras = m.gameplayMenuTweet ? m.gameplayMenuTweet->parent() : nullptr;
+  m.thanksMenuWebsite = find("Thx_Website");
+  m.thanksMenuQuit = find("CloseThanks");
+  m.instructMenuGoButton = m.instruct ? FindIn(m.instruct, "GoButton") : nullptr;
+  m.mainPlayButtonText = text("MainPlayButtonText");
+  m.resolutionText = text("ResolutionText");
+  m.pressToSetButton01 = text("PressToSetButton01");
+  m.button01 = find("Button01");
+  m.customizedMenu = find("CustomizedMenu");
+  m.defaultMenu = find("DefaultMenu");
+  m.sfxVolumeImage = find("SFXVolumeImage");
+  m.musicVolumeImage = find("MusicVolumeImage");
+  m.mainToGameplaySpinner = scene.FindTemplate("MainToGameplaySpinner");
+  m.mainToGameplayParticle = scene.FindTemplate("MainToGameplayParticle");
+  m.toThanksParticle = scene.FindTemplate("toThanksParticle");
+  m.exitParticle = scene.FindTemplate("exitParticle");
+  m.buyYesParticle = scene.FindTemplate("BuyYesParticle");
+  m.buyNoParticle = scene.FindTemplate("BuyNoParticle");
+  m.textParticle01 = scene.FindTemplate("InstructTextParticle01");
+  m.textParticle02 = scene.FindTemplate("InstructTextParticle02");
+  return m;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -907,6 +1013,8 @@ void LeaderboardPanel::Update() {
   }
   // Held every frame: the menus under the panel must not see the pointer or the keys.
   GUIManager::disableTouch = true;
+  // A request while the panel is up is already answered; it must not bring it back once closed.
+  if (kel::LocalGamesService* service = LocalService(scene())) service->TakeLeaderboardRequest();
   const kel::Input& input = scene().input();
   if (input.GetKeyUp("escape") || input.GetKeyDown("b") || input.GetButtonDown("B Button") ||
       input.GetKeyDown("return") || input.GetKeyDown("enter") || input.GetKeyDown("space") ||
@@ -949,6 +1057,35 @@ void PlanetNameText::Update() {
   std::snprintf(key, sizeof key, "planet.%02d", PlanetCatalog::Get(shownPlanet_).number);
   text->text = Labels::Current(key);
   text->font = Labels::Font(shownLanguage_, true);
+}
+
+void SplashFade::Start() {
+  border = &object();
+  if (auto* sprite = object().Get<kel::SpriteRenderer>()) color = sprite->color;
+  color.a = 1.0f;
+}
+
+void SplashFade::Update() {
+  const float dt = scene().time().deltaTime();
+  if (SaveManager::timesOpened > 5) {
+    GUIManager::disableTouch = false;
+    scene().Destroy(border);
+    return;
+  }
+  GUIManager::disableTouch = true;
+  timer += dt;
+  if (auto* sprite = object().Get<kel::SpriteRenderer>()) sprite->color = color;
+  if (timer > 2.0f) {
+    if (color.a <= colorLow) {
+      goDown = false;
+    } else if (goDown) {
+      color.a -= dt / speed;
+    }
+  }
+  if (color.a < 0.01f && timer > 3.25f) {
+    GUIManager::disableTouch = false;
+    scene().Destroy(border);
+  }
 }
 
 void FadeChildren::Start() {

@@ -118,7 +118,15 @@ struct Menus {
 // Builds the menus into a scene; the arena (when the scene has one) is built first, so the end
 // screen's group and the tutorial's black hole can be found.
 Menus BuildMenuContent(kel::Scene& scene);
+// Attaches the menus' own behaviours to what BuildMenuContent made, when the scene has none yet:
+// the screen state machine ("GUIManager", with every scene reference of its contract), the
+// pointer input ("InputManager") and the hand-over flight on "MainToGameplaySpinner" (whose
+// planet is the arena's "PlayerMain" template).
+void WireMenus(kel::Scene& scene, const Menus& menus);
+// Both: the one call that puts the menus into the program's scene, after the arena.
 void BuildMenus(kel::Scene& scene);
+// What BuildMenus made in a scene, found again by name (the pictures are shared, not copied).
+Menus FindMenus(kel::Scene& scene);
 
 // The 26 words LanguageSetting writes on the play button, from the translation tables.
 std::vector<std::string> PlayButtonTexts();
@@ -158,6 +166,25 @@ class PlanetNameText : public kel::Script<PlanetNameText> {
  private:
   int shownPlanet_ = -1;
   int shownLanguage_ = -1;
+};
+
+// The splash's fade, by the rule of the first-launch overlay: during the first five launches it
+// holds the touch lock, stays opaque for 2 s, fades at 1 / speed per second down to colorLow and
+// removes itself once it is nearly clear and 3.25 s have passed; from the sixth launch on it
+// removes itself at once. (When the effects' own overlay behaviour exists, it can take this
+// one's place: the fields are the same.)
+class SplashFade : public kel::Script<SplashFade> {
+ public:
+  kel::ObjectRef border;  // the own object, set at start
+  glm::vec4 color{1.0f};
+  bool goDown = true;
+  float speed = 1.0f;
+  // Below 0.01, so that the fade reaches the point where the overlay goes.
+  float colorLow = 0.005f;
+  float timer = 0.0f;
+
+  void Start() override;
+  void Update() override;
 };
 
 // Gives the sprites and texts under its object the alpha of its own sprite, as it is after this

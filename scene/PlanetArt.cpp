@@ -555,7 +555,7 @@ Levels PaintCube(const PlanetInfo& info) {
   const glm::mat3 turn = glm::mat3(glm::rotate(glm::mat4(1.0f), pitch, vec3(1, 0, 0))) *
                          glm::mat3(glm::rotate(glm::mat4(1.0f), yaw, vec3(0, 1, 0)));
   const glm::mat3 back = glm::transpose(turn);
-  const float half = 0.58f;
+  const float half = 0.66f;
   c.Paint([&](vec2 p) {
     // An orthographic ray through the point, in the cube's frame.
     vec3 origin = back * vec3(p, 4.0f);

@@ -141,7 +141,8 @@ TEST_F(ButtonActions, BackFromTheGameReturnsToTheMainMenuAndSavesOnce) {
   Press("MainPlayButton");
   Seconds(1.5);
   Gameplay::collided = true;  // the round ends
-  ASSERT_GE(FramesUntil([] { return !Gameplay::timedButtons1 && !GUIManager::disableTouch; }, 3.0), 0);
+  ASSERT_GE(FramesUntil([] { return !Gameplay::timedButtons1 && !GUIManager::disableTouch; }, 3.0),
+            0);
   ClearCounts();
 
   Click(*ButtonIn("GameGUI", "BackFromGame"));
@@ -193,10 +194,17 @@ struct VolumeCase {
 TEST_F(ButtonActions, VolumeStepsStayOnTheTenthsGrid) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const std::vector<VolumeCase> cases{
-      {0.0f, 0.0f, 0.1f}, {0.1f, 0.0f, 0.2f}, {0.3f, 0.2f, 0.4f}, {0.5f, 0.4f, 0.6f},
-      {0.9f, 0.8f, 1.0f}, {1.0f, 0.9f, 1.0f},
+      {0.0f, 0.0f, 0.1f},
+      {0.1f, 0.0f, 0.2f},
+      {0.3f, 0.2f, 0.4f},
+      {0.5f, 0.4f, 0.6f},
+      {0.9f, 0.8f, 1.0f},
+      {1.0f, 0.9f, 1.0f},
       // From a foreign save file: back onto the grid rather than dead arrows.
-      {0.35f, 0.3f, 0.4f}, {1.7f, 1.0f, 1.7f}, {-0.2f, -0.2f, 0.0f}, {nan, 0.0f, 1.0f},
+      {0.35f, 0.3f, 0.4f},
+      {1.7f, 1.0f, 1.7f},
+      {-0.2f, -0.2f, 0.0f},
+      {nan, 0.0f, 1.0f},
   };
   struct Arrows {
     const char* down;
@@ -264,10 +272,10 @@ struct LanguageCase {
 TEST_F(ButtonActions, LanguageStepsWrapAroundTheTwentySixLanguages) {
   auto* sprite = ButtonIn("OptionsMenu", "VibrateToggle")->Get<kel::SpriteRenderer>();
   // -3 and 40 come from a foreign save file: they step back into the list.
-  for (const LanguageCase& c : {LanguageCase{0, 25, 1}, LanguageCase{1, 0, 2},
-                                LanguageCase{12, 11, 13}, LanguageCase{24, 23, 25},
-                                LanguageCase{25, 24, 0}, LanguageCase{40, 25, 0},
-                                LanguageCase{-3, 25, 0}}) {
+  for (const LanguageCase& c :
+       {LanguageCase{0, 25, 1}, LanguageCase{1, 0, 2}, LanguageCase{12, 11, 13},
+        LanguageCase{24, 23, 25}, LanguageCase{25, 24, 0}, LanguageCase{40, 25, 0},
+        LanguageCase{-3, 25, 0}}) {
     SCOPED_TRACE(c.start);
     SaveManager::language = c.start;
     later::LanguageSetting::refreshLanguage = false;
@@ -337,9 +345,12 @@ struct LinkCase {
 
 TEST_F(ButtonActions, TheLinkButtonsOpenTheirSettings) {
   const std::vector<LinkCase> cases{
-      {"Thx_Website", Links::Link::DeveloperStorePage}, {"Website1", Links::Link::ChatInvite},
-      {"DiscordFellwick", Links::Link::ChatInvite},     {"TwitterFellwick", Links::Link::MicroblogProfile},
-      {"RateFellwick", Links::Link::GameStorePage},     {"MusicBy", Links::Link::MusicCredit},
+      {"Thx_Website", Links::Link::DeveloperStorePage},
+      {"Website1", Links::Link::ChatInvite},
+      {"DiscordFellwick", Links::Link::ChatInvite},
+      {"TwitterFellwick", Links::Link::MicroblogProfile},
+      {"RateFellwick", Links::Link::GameStorePage},
+      {"MusicBy", Links::Link::MusicCredit},
   };
   for (const LinkCase& c : cases) {
     SCOPED_TRACE(c.button);

@@ -161,7 +161,8 @@ TEST_F(PointerInput, HoveringKeepsTheSelectionOnWhatThePointerIsOver) {
       {"BackOptions", {{&GUIManager::optionsMenuSelected, 6.0f}}},
       {"TweetScore", {{&GUIManager::gameplayMenuSelected, 1.0f}}},
       {"LeaderBoards", {{&GUIManager::gameplayMenuSelected, 2.0f}}},
-      {"GoButton", {{&GUIManager::gameplayMenuSelected, 3.0f}, {&GUIManager::instructMenuSelected, 1.0f}}},
+      {"GoButton",
+       {{&GUIManager::gameplayMenuSelected, 3.0f}, {&GUIManager::instructMenuSelected, 1.0f}}},
       {"BackFromGame", {{&GUIManager::gameplayMenuSelected, 4.0f}}},
       {"Thx_Twitter", {{&GUIManager::thanksMenuSelected, 1.0f}}},
       {"Thx_OtherProjects", {{&GUIManager::thanksMenuSelected, 2.0f}}},
@@ -171,9 +172,10 @@ TEST_F(PointerInput, HoveringKeepsTheSelectionOnWhatThePointerIsOver) {
       {"Pause-EndRound", {{&Gameplay::pauseMenuMenuSelected, 1.0f}}},
       {"SomethingElse", {}},
   };
-  const std::vector<float*> indexes{&GUIManager::mainMenuSelected, &GUIManager::optionsMenuSelected,
-                                    &GUIManager::gameplayMenuSelected, &GUIManager::thanksMenuSelected,
-                                    &GUIManager::instructMenuSelected, &Gameplay::pauseMenuMenuSelected};
+  const std::vector<float*> indexes{
+      &GUIManager::mainMenuSelected,     &GUIManager::optionsMenuSelected,
+      &GUIManager::gameplayMenuSelected, &GUIManager::thanksMenuSelected,
+      &GUIManager::instructMenuSelected, &Gameplay::pauseMenuMenuSelected};
   // Hovering works on any collider by its name, tagged or not, locked or not.
   GUIManager::disableTouch = true;
   for (const HoverCase& c : cases) {

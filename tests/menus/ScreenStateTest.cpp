@@ -45,7 +45,9 @@ class ScreenState : public MenuFixture {
     Click(*ButtonIn(panel, name));
   }
   // Runs the frames of a slide; false when it did not end within a second.
-  bool SlideEnds(bool& flag) { return FramesUntil([&] { return !flag; }, 1.0) >= 0; }
+  bool SlideEnds(bool& flag) {
+    return FramesUntil([&] { return !flag; }, 1.0) >= 0;
+  }
 };
 
 TEST_F(ScreenState, TheFirstStartCountsItselfSavesAndLocksTouch) {

@@ -35,7 +35,12 @@ MenuFixture::MenuFixture(bool withArena) : dataDir(FreshDir()) {
   scene.SetPlatform(&platform);
   scene.AddFrameStartHook([this] { games->Pump(); });
   if (withArena) scene::BuildGameScene(scene);
-  menus = scene::BuildMenuContent(scene);
+  // Once the program's scene builds the menus itself, they are found rather than made twice.
+  if (scene.FindByName("MainMenu", true)) {
+    menus = scene::FindMenus(scene);
+  } else {
+    menus = scene::BuildMenuContent(scene);
+  }
 }
 
 MenuFixture::~MenuFixture() {

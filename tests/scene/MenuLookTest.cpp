@@ -17,6 +17,7 @@
 #include "menus/GUIManager.h"
 #include "progress/PlanetCatalog.h"
 #include "progress/SaveManager.h"
+#include "progress/SelectMenu.h"
 #include "round/gpgs.h"
 #include "scene/ArenaScene.h"
 #include "scene/PlanetArt.h"
@@ -116,6 +117,10 @@ TEST_F(MenuLookTest, ShopStates) {
     ShowOnly(f, f.menus.mainMenu);
     Shoot(f.scene, kLandscape, c.name);
   }
+  // Back from a round: the black hole is still as large as the end screen left it.
+  if (kel::Object* hole = f.scene.FindByName("BlackHole")) hole->localScale = glm::vec3(0.525f);
+  ShowOnly(f, f.menus.mainMenu);
+  Shoot(f.scene, kLandscape, "main-after-round");
 }
 
 TEST_F(MenuLookTest, LeaderboardEndScreenAndSplash) {
@@ -165,8 +170,8 @@ TEST_F(MenuLookTest, PlanetStrip) {
     const PlanetInfo& info = PlanetCatalog::Get(n);
     kel::Object& holder = scene.Create("Planet" + std::to_string(n));
     holder.localPosition =
-        glm::vec3(-10.5f + 3.5f * static_cast<float>((n - 1) % 7), 2.4f - 2.4f * ((n - 1) / 7), 0);
-    holder.localScale = glm::vec3(1.55f);
+        glm::vec3(-7.2f + 2.4f * static_cast<float>((n - 1) % 7),
+                  2.4f - 2.4f * static_cast<float>((n - 1) / 7), 0.0f);
     scene::planets::PlanetParts parts = scene::planets::BuildPlanet(holder, {0}, info.shadow);
     // The strip shows each planet by hand: its switches would all follow one chosen planet.
     for (kel::Object* o : {parts.globe, parts.extras}) {
