@@ -60,13 +60,29 @@ struct RoundScene {
   }
 };
 
+// A fixed stretch of play (100 s) in which a new round starts whenever one ends, steering in
+// bursts, so every measured frame belongs to a round or its end screen.
 void BM_RoundFrame(benchmark::State& state) {
   RoundScene round;
-  for (auto _ : state) round.scene.Tick(kFrame);
+  long frame = 0;
+  double enemies = 0.0;
+  for (auto _ : state) {
+    if (!Gameplay::gameOn && !Gameplay::timedButtons1) Gameplay::goButtonActivated = true;
+    std::vector<kel::InputEvent> events;
+    if (frame % 90 == 0 || frame % 90 == 50) {
+      kel::InputEvent e;
+      e.kind = frame % 90 == 0 ? kel::InputEvent::Kind::KeyDown : kel::InputEvent::Kind::KeyUp;
+      e.key = kel::KeyCode::Space;
+      events.push_back(e);
+    }
+    round.scene.Tick(kFrame, events);
+    ++frame;
+  }
+  enemies = EnemiesOnField(round.scene);
   state.counters["objects"] = static_cast<double>(round.scene.liveObjectCount());
-  state.counters["enemies"] = EnemiesOnField(round.scene);
+  state.counters["enemies"] = enemies;
 }
-BENCHMARK(BM_RoundFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundFrame)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyEngineFrame(benchmark::State& state) {
   kel::Scene scene;
