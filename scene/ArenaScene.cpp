@@ -18,7 +18,6 @@
 #include "engine/TextRenderer.h"
 #include "engine/Trail.h"
 #include "engine/TriggerVolume.h"
-#include "menus/GUIManager.h"
 #include "round/CameraShakeNew.h"
 #include "round/Gameplay.h"
 #include "round/PlayerActualScript.h"
@@ -286,16 +285,6 @@ kel::Object& PopUp(kel::Scene& scene, const std::string& name, const std::string
   sparkle.layer = layer::kPopups - 1;
   return root;
 }
-
-// ---------------------------------------------------------------------------------------------
-
-// Until the menus' GUIManager runs in the scene (its frame step sets the frame factor first thing),
-// this sets it, before every other behaviour.
-class FrameFactor : public kel::Script<FrameFactor> {
- public:
-  int executionOrder() const override { return -1000; }
-  void Update() override { GUIManager::scaler = scene().time().deltaTime() * 60.0f; }
-};
 
 void BuildScreenBounds(kel::Scene& scene) {
   kel::Object& holder = scene.Create("ScreenBounds");
@@ -866,7 +855,6 @@ std::vector<std::string> EnemyListKinds() {
 
 Arena BuildArena(kel::Scene& scene, kel::Object* music) {
   Arena arena;
-  scene.Create("FrameFactor").Add<FrameFactor>();
   // The markers come before the camera holder: they are measured at the start of a round before
   // the round-start shake first moves the camera.
   BuildScreenBounds(scene);

@@ -4,6 +4,8 @@
 #include "engine/Scene.h"
 #include "scene/ArenaScene.h"
 #include "scene/AudioScene.h"
+#include "scene/MenuScene.h"
+#include "scene/MenuWiring.h"
 #include "sound/AudioManager.h"
 
 namespace scene {
@@ -20,6 +22,9 @@ void BuildGameScene(kel::Scene& scene) {
         source->clip = audio->menuClickClip;
     }
   }
+  // The menus come after the arena: they find its round screen and its templates.
+  Menus menus = BuildMenuContent(scene);
+  WireMenus(scene, arena, menus);
 }
 
 }  // namespace scene

@@ -61,17 +61,39 @@ bool Unquote(std::string_view s, std::string& out, std::string& why) {
     char e = s[i + 1];
     i += 2;
     switch (e) {
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      case 'r': out += '\r'; break;
-      case 'a': out += '\a'; break;
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case 'v': out += '\v'; break;
-      case '\\': out += '\\'; break;
-      case '"': out += '"'; break;
-      case '\'': out += '\''; break;
-      case '?': out += '?'; break;
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 'a':
+        out += '\a';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case 'v':
+        out += '\v';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      case '"':
+        out += '"';
+        break;
+      case '\'':
+        out += '\'';
+        break;
+      case '?':
+        out += '?';
+        break;
       case 'x': {
         int value = 0, digits = 0;
         while (i < s.size() && digits < 2 && HexDigit(s[i]) >= 0) {
@@ -169,7 +191,8 @@ class Parser {
       return Fail(damage, n, std::string(keyword) + ": " + why);
     }
     if (keyword == "msgctxt" || keyword == "msgid") {
-      if ((entry_.hasStr || (keyword == "msgctxt" && entry_.hasId)) && !Finish(n, entries, damage)) {
+      if ((entry_.hasStr || (keyword == "msgctxt" && entry_.hasId)) &&
+          !Finish(n, entries, damage)) {
         return false;
       }
       if (keyword == "msgctxt") {

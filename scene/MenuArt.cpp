@@ -119,8 +119,10 @@ float GlyphDistance(Glyph glyph, vec2 p) {
       float box = RoundedBox(p - vec2(-0.46f, 0.0f), {0.16f, 0.2f}, 0.04f);
       float cone = std::min(Triangle(p, {-0.32f, 0.2f}, {0.06f, 0.56f}, {0.06f, -0.56f}),
                             Triangle(p, {-0.32f, 0.2f}, {0.06f, -0.56f}, {-0.32f, -0.2f}));
-      float w1 = Arc(p - vec2(0.08f, 0.0f), 0.32f, line * 0.8f, glm::radians(-45.0f), glm::radians(45.0f));
-      float w2 = Arc(p - vec2(0.08f, 0.0f), 0.58f, line * 0.8f, glm::radians(-48.0f), glm::radians(48.0f));
+      float w1 =
+          Arc(p - vec2(0.08f, 0.0f), 0.32f, line * 0.8f, glm::radians(-45.0f), glm::radians(45.0f));
+      float w2 =
+          Arc(p - vec2(0.08f, 0.0f), 0.58f, line * 0.8f, glm::radians(-48.0f), glm::radians(48.0f));
       return std::min({box, cone, w1, w2});
     }
     case Glyph::Note: {
@@ -138,14 +140,17 @@ float GlyphDistance(Glyph glyph, vec2 p) {
       for (float side : {-1.0f, 1.0f}) {
         for (int k = 0; k < 3; ++k) {
           float y0 = 0.36f - 0.24f * static_cast<float>(k);
-          waves = std::min(waves, Segment(p, {0.44f * side, y0}, {0.6f * side, y0 - 0.12f}, line * 0.7f));
-          waves = std::min(waves, Segment(p, {0.6f * side, y0 - 0.12f}, {0.44f * side, y0 - 0.24f}, line * 0.7f));
+          waves = std::min(waves,
+                           Segment(p, {0.44f * side, y0}, {0.6f * side, y0 - 0.12f}, line * 0.7f));
+          waves = std::min(waves, Segment(p, {0.6f * side, y0 - 0.12f}, {0.44f * side, y0 - 0.24f},
+                                          line * 0.7f));
         }
       }
       return std::min({phone, screen, waves});
     }
     case Glyph::Monitor: {
-      float screen = std::abs(RoundedBox(p - vec2(0.0f, 0.12f), {0.7f, 0.44f}, 0.06f)) - line * 0.8f;
+      float screen =
+          std::abs(RoundedBox(p - vec2(0.0f, 0.12f), {0.7f, 0.44f}, 0.06f)) - line * 0.8f;
       float stand = Segment(p, {0.0f, -0.32f}, {0.0f, -0.55f}, line);
       float base = Segment(p, {-0.3f, -0.6f}, {0.3f, -0.6f}, line);
       return std::min({screen, stand, base});
@@ -156,7 +161,8 @@ float GlyphDistance(Glyph glyph, vec2 p) {
                              glm::length(p - vec2(0.48f, -0.22f)) - 0.28f);
       body = std::min(body, grips);
       vec2 d = p - vec2(-0.4f, 0.04f);
-      float cross = std::min(RoundedBox(d, {0.17f, 0.05f}, 0.02f), RoundedBox(d, {0.05f, 0.17f}, 0.02f));
+      float cross =
+          std::min(RoundedBox(d, {0.17f, 0.05f}, 0.02f), RoundedBox(d, {0.05f, 0.17f}, 0.02f));
       float buttons = std::min(glm::length(p - vec2(0.36f, 0.12f)) - 0.07f,
                                glm::length(p - vec2(0.5f, -0.02f)) - 0.07f);
       return std::max(body, -std::min(cross, buttons));
@@ -165,7 +171,8 @@ float GlyphDistance(Glyph glyph, vec2 p) {
       float bubble = RoundedBox(p - vec2(0.0f, 0.12f), {0.68f, 0.44f}, 0.22f);
       bubble = std::min(bubble, Triangle(p, {-0.42f, -0.2f}, {-0.08f, -0.2f}, {-0.5f, -0.62f}));
       float dots = 1e9f;
-      for (float x : {-0.3f, 0.0f, 0.3f}) dots = std::min(dots, glm::length(p - vec2(x, 0.12f)) - 0.08f);
+      for (float x : {-0.3f, 0.0f, 0.3f})
+        dots = std::min(dots, glm::length(p - vec2(x, 0.12f)) - 0.08f);
       return std::max(bubble, -dots);
     }
     case Glyph::Megaphone: {
@@ -181,8 +188,10 @@ float GlyphDistance(Glyph glyph, vec2 p) {
     case Glyph::Trophy: {
       float cup = RoundedBox(p - vec2(0.0f, 0.42f), {0.4f, 0.2f}, 0.04f);
       cup = std::min(cup, std::max(glm::length(p - vec2(0.0f, 0.24f)) - 0.4f, p.y - 0.3f));
-      float handles = std::min(Arc(p - vec2(-0.42f, 0.34f), 0.17f, line * 0.7f, glm::radians(90.0f), glm::radians(270.0f)),
-                               Arc(p - vec2(0.42f, 0.34f), 0.17f, line * 0.7f, glm::radians(-90.0f), glm::radians(90.0f)));
+      float handles = std::min(Arc(p - vec2(-0.42f, 0.34f), 0.17f, line * 0.7f, glm::radians(90.0f),
+                                   glm::radians(270.0f)),
+                               Arc(p - vec2(0.42f, 0.34f), 0.17f, line * 0.7f, glm::radians(-90.0f),
+                                   glm::radians(90.0f)));
       float stem = RoundedBox(p - vec2(0.0f, -0.3f), {0.07f, 0.2f}, 0.02f);
       float base = RoundedBox(p - vec2(0.0f, -0.6f), {0.34f, 0.09f}, 0.04f);
       return std::min({cup, handles, stem, base});
@@ -194,7 +203,8 @@ float GlyphDistance(Glyph glyph, vec2 p) {
       float finger = Segment(p, {-0.05f, -0.05f}, {-0.05f, 0.6f}, 0.14f);
       float palm = RoundedBox(p - vec2(0.08f, -0.42f), {0.32f, 0.3f}, 0.16f);
       float knuckles = 1e9f;
-      for (float x : {0.17f, 0.36f}) knuckles = std::min(knuckles, Segment(p, {x, -0.2f}, {x, -0.04f}, 0.12f));
+      for (float x : {0.17f, 0.36f})
+        knuckles = std::min(knuckles, Segment(p, {x, -0.2f}, {x, -0.04f}, 0.12f));
       float thumb = Segment(p, {-0.3f, -0.38f}, {-0.5f, -0.12f}, 0.11f);
       return std::min({finger, palm, knuckles, thumb});
     }
@@ -282,9 +292,12 @@ kel::TexturePtr GlyphPicture(Glyph glyph) {
 
 glm::vec3 MainButtonTint(MainButton state) {
   switch (state) {
-    case MainButton::Play: return {0.3f, 0.62f, 1.0f};
-    case MainButton::UnlockAffordable: return {1.0f, 0.7f, 0.22f};
-    case MainButton::UnlockTooDear: return {0.42f, 0.44f, 0.55f};
+    case MainButton::Play:
+      return {0.3f, 0.62f, 1.0f};
+    case MainButton::UnlockAffordable:
+      return {1.0f, 0.7f, 0.22f};
+    case MainButton::UnlockTooDear:
+      return {0.42f, 0.44f, 0.55f};
   }
   return {0.3f, 0.62f, 1.0f};
 }
@@ -392,7 +405,8 @@ kel::TexturePtr VolumeMeter(int step, glm::vec2 size) {
         return Pm(col, cover);
       }
       float rim = Cover(std::abs(sd + 0.006f) - 0.005f, aa);
-      return Over(Pm(vec3(0.1f, 0.12f, 0.25f), 0.55f * cover), Pm(vec3(0.4f, 0.45f, 0.75f), 0.5f * rim));
+      return Over(Pm(vec3(0.1f, 0.12f, 0.25f), 0.55f * cover),
+                  Pm(vec3(0.4f, 0.45f, 0.75f), 0.5f * rim));
     });
     return ToBlended(c, "volume-meter-" + std::to_string(step));
   });
@@ -437,7 +451,7 @@ Canvas WordCoverage() {
       float fx = sx - static_cast<float>(tx);
       auto get = [&](int gx) {
         return gx < 0 || ty < 0 || gx >= t.width() || ty >= t.height() ? 0.0f
-                                                                        : t.GetPixel(gx, ty).a;
+                                                                       : t.GetPixel(gx, ty).a;
       };
       float a = get(tx) * (1.0f - fx) + get(tx + 1) * fx;
       c.at(x, y) = vec4(a);
@@ -485,8 +499,6 @@ kel::TexturePtr Logo() {
     Canvas word = WordCoverage();
     std::vector<float> shadow = Blur(word, 3, 2);
     Canvas c(word.width, word.height, word.extent);
-    const float aa = c.texel();
-    (void)aa;
     for (int y = 0; y < c.height; ++y) {
       for (int x = 0; x < c.width; ++x) {
         vec2 p = c.Point(x, y);
@@ -525,7 +537,8 @@ kel::TexturePtr LogoGlow() {
       for (int x = 0; x < c.width; ++x) {
         vec2 p = c.Point(x, y);
         float g = halo[static_cast<size_t>(y) * c.width + x];
-        vec3 tint = glm::mix(vec3(0.45f, 0.3f, 1.0f), vec3(0.3f, 0.75f, 1.0f), Smooth(-2.0f, 2.0f, p.x));
+        vec3 tint =
+            glm::mix(vec3(0.45f, 0.3f, 1.0f), vec3(0.3f, 0.75f, 1.0f), Smooth(-2.0f, 2.0f, p.x));
         c.at(x, y) = vec4(tint * std::min(1.0f, g * 1.4f) * 0.9f, 0.0f);
       }
     }
@@ -563,7 +576,8 @@ kel::TexturePtr TouchRipple() {
       float r = glm::length(p);
       float light = 0.0f;
       const float radii[] = {0.3f, 0.58f, 0.86f};
-      for (int i = 0; i < 3; ++i) light += Gauss(r - radii[i], 0.02f) * (1.0f - 0.3f * static_cast<float>(i));
+      for (int i = 0; i < 3; ++i)
+        light += Gauss(r - radii[i], 0.02f) * (1.0f - 0.3f * static_cast<float>(i));
       return vec3(0.6f, 0.85f, 1.0f) * light;
     });
     return ToLight(c, "touch-ripple");

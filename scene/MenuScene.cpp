@@ -65,13 +65,13 @@ const vec3 kPlanetAt(0.0f, 0.9f, 0.0f);
 constexpr float kPlanetScale = 1.15f;
 
 const vec4 kWhite(1.0f);
-const vec4 kSoft(0.78f, 0.84f, 1.0f, 0.9f);      // secondary words
-const vec4 kDim(0.6f, 0.66f, 0.85f, 0.75f);      // notes and hints
-const vec4 kGold(1.0f, 0.84f, 0.45f, 1.0f);      // points and scores
-const vec4 kTooDear(1.0f, 0.42f, 0.45f, 1.0f);   // points that cannot pay
-const vec3 kBlue(0.3f, 0.52f, 1.0f);             // ordinary buttons
-const vec3 kSlate(0.42f, 0.48f, 0.9f);           // secondary buttons
-const vec3 kRose(0.85f, 0.32f, 0.5f);            // leaving
+const vec4 kSoft(0.78f, 0.84f, 1.0f, 0.9f);     // secondary words
+const vec4 kDim(0.6f, 0.66f, 0.85f, 0.75f);     // notes and hints
+const vec4 kGold(1.0f, 0.84f, 0.45f, 1.0f);     // points and scores
+const vec4 kTooDear(1.0f, 0.42f, 0.45f, 1.0f);  // points that cannot pay
+const vec3 kBlue(0.3f, 0.52f, 1.0f);            // ordinary buttons
+const vec3 kSlate(0.42f, 0.48f, 0.9f);          // secondary buttons
+const vec3 kRose(0.85f, 0.32f, 0.5f);           // leaving
 
 kel::Object& Child(kel::Object& parent, const std::string& name, vec3 at = vec3(0.0f)) {
   kel::Object& o = parent.scene().Create(name, &parent);
@@ -182,8 +182,8 @@ ButtonParts Arrow(kel::Object& parent, const std::string& name, vec3 at, bool le
 // A switch button: the words at the left, the switch at the right; its face is one of two.
 ButtonParts Toggle(kel::Object& parent, const std::string& name, vec3 at, vec2 world,
                    const std::string& key, Glyph glyph, bool on, vec3 tint = kBlue) {
-  ButtonParts parts = ButtonBase(parent, name, at, world, vec3(0.3f),
-                                 menuart::ToggleFace(on, world, tint));
+  ButtonParts parts =
+      ButtonBase(parent, name, at, world, vec3(0.3f), menuart::ToggleFace(on, world, tint));
   float iconX = -0.5f * world.x + 0.5f * world.y;
   GlyphSprite(*parts.object, glyph, vec3(parts.Local(vec2(iconX, 0.0f)), 0.0f),
               parts.Local(world.y * 0.52f), layer::kFace + 2);
@@ -241,8 +241,8 @@ Row ValueRow(kel::Object& panel, const std::string& groupName, const std::string
   return {&group, plate};
 }
 
-const vec2 kWide(5.6f, 0.74f);        // a switch row
-const vec2 kMeterSize(1.3f, 0.42f);   // a volume picture
+const vec2 kWide(5.6f, 0.74f);       // a switch row
+const vec2 kMeterSize(1.3f, 0.42f);  // a volume picture
 const vec2 kControlsButton(2.8f, 0.7f);
 const vec2 kBackButton(2.4f, 0.7f);
 
@@ -299,7 +299,8 @@ kel::Object& Effect(kel::Scene& scene, const std::string& name, vec3 tint, float
   spark.startSpeed = {size * 1.2f, size * 3.6f};
   spark.startSize = {0.04f, 0.09f};
   spark.startLifetime = {0.45f, 0.9f};
-  spark.startColor = kel::ColorRange(vec4(glm::mix(tint, vec3(1.0f), 0.6f), 1.0f), vec4(tint, 1.0f));
+  spark.startColor =
+      kel::ColorRange(vec4(glm::mix(tint, vec3(1.0f), 0.6f), 1.0f), vec4(tint, 1.0f));
   spark.drag = 2.2f;
   spark.stretch = 0.04f;
   return root;
@@ -384,16 +385,15 @@ void BuildMainMenu(kel::Scene& scene, Menus& m) {
   GlyphSprite(purse, Glyph::Star, vec3(play.Local(vec2(0.08f, 0.0f)), 0.0f), play.Local(0.2f),
               layer::kText, kGold);
   kel::Object& yourPoints = Child(purse, "YourPoints", vec3(play.Local(vec2(0.22f, 0.0f)), 0.0f));
-  kel::TextRenderer& yourPointsText =
-      Text(yourPoints, std::to_string(SaveManager::totalPoints), play.Local(0.24f), layer::kText,
-           kGold);
+  kel::TextRenderer& yourPointsText = Text(yourPoints, std::to_string(SaveManager::totalPoints),
+                                           play.Local(0.24f), layer::kText, kGold);
   yourPointsText.align = kel::TextAlign::Left;
   points.SetActive(false);
 
   const vec2 small(1.95f, 0.64f);
-  m.mainMenuOptions =
-      Button(panel, "Options", vec3(-1.08f, -2.5f, 0.0f), small, kSlate, "menu.options", Glyph::Gear)
-          .object;
+  m.mainMenuOptions = Button(panel, "Options", vec3(-1.08f, -2.5f, 0.0f), small, kSlate,
+                             "menu.options", Glyph::Gear)
+                          .object;
   m.mainMenuQuit =
       Button(panel, "Exit", vec3(1.08f, -2.5f, 0.0f), small, kRose, "menu.exit", Glyph::Power)
           .object;
@@ -428,9 +428,9 @@ void BuildOptions(kel::Scene& scene, Menus& m) {
         kRowArrowScale);
   Arrow(*language.group, "Language_ArrowRight", vec3(arrowR, 0.0f, 0.0f), false, kRowArrow,
         kRowArrowScale);
-  kel::TextRenderer& languageName = Label(Child(*language.group, "LanguageName",
-                                                vec3(valueX, 0.0f, 0.0f)),
-                                          "language.name", 0.27f, layer::kText);
+  kel::TextRenderer& languageName =
+      Label(Child(*language.group, "LanguageName", vec3(valueX, 0.0f, 0.0f)), "language.name",
+            0.27f, layer::kText);
   languageName.maxWidth = 1.5f;
   m.optionsMenuLanguage = language.plate;
 
@@ -446,13 +446,14 @@ void BuildOptions(kel::Scene& scene, Menus& m) {
     Sprite(picture, m.volumeSteps[static_cast<size_t>(step)], meter, layer::kText);
     return std::make_pair(row.plate, &picture);
   };
-  auto sfx = volumeRow("SFXRow", "AudioEnabler", 1.36f, "options.sound", Glyph::Speaker,
-                       "SFX_ArrowLeft", "SFX_ArrowRight", "SFXVolumeImage", SaveManager::audioVolume);
+  auto sfx =
+      volumeRow("SFXRow", "AudioEnabler", 1.36f, "options.sound", Glyph::Speaker, "SFX_ArrowLeft",
+                "SFX_ArrowRight", "SFXVolumeImage", SaveManager::audioVolume);
   m.optionsMenuSFX = sfx.first;
   m.sfxVolumeImage = sfx.second;
-  auto music = volumeRow("MusicRow", "MusicEnabler", 0.42f, "options.music", Glyph::Note,
-                         "Music_ArrowLeft", "Music_ArrowRight", "MusicVolumeImage",
-                         SaveManager::musicVolume);
+  auto music =
+      volumeRow("MusicRow", "MusicEnabler", 0.42f, "options.music", Glyph::Note, "Music_ArrowLeft",
+                "Music_ArrowRight", "MusicVolumeImage", SaveManager::musicVolume);
   m.optionsMenuMusic = music.first;
   m.musicVolumeImage = music.second;
 
@@ -479,10 +480,9 @@ void BuildVideo(kel::Scene& scene, Menus& m) {
   const float arrowL = 0.42f, arrowR = 2.5f;
   Row resolution = ValueRow(panel, "ResolutionRow", "", 2.3f, "video.resolution", Glyph::Monitor);
   Arrow(*resolution.group, "ResArrowL", vec3(arrowL, 0.0f, 0.0f), true, kRowArrow, kRowArrowScale);
-  Arrow(*resolution.group, "ResArrowR", vec3(arrowR, 0.0f, 0.0f), false, kRowArrow,
-        kRowArrowScale);
-  kel::Object& text = Child(*resolution.group, "ResolutionText",
-                            vec3(0.5f * (arrowL + arrowR), 0.0f, 0.0f));
+  Arrow(*resolution.group, "ResArrowR", vec3(arrowR, 0.0f, 0.0f), false, kRowArrow, kRowArrowScale);
+  kel::Object& text =
+      Child(*resolution.group, "ResolutionText", vec3(0.5f * (arrowL + arrowR), 0.0f, 0.0f));
   m.resolutionText = &Text(text, "1280x720", 0.27f, layer::kText);
 
   Button(panel, "ApplyButton", vec3(0.0f, 1.36f, 0.0f), vec2(2.4f, 0.68f), kBlue, "video.apply",
@@ -506,7 +506,7 @@ void BuildControls(kel::Scene& scene, Menus& m) {
   kel::Object& how = Child(panel, "HowToSteer", vec3(0.0f, 2.3f, 0.0f));
   Label(how, "controls.how", 0.25f, layer::kText, kSoft, false).maxWidth = 5.6f;
   kel::Object& defaults = Child(panel, "DefaultInputs", vec3(0.0f, 1.6f, 0.0f));
-  Label(defaults, "controls.defaults", 0.21f, layer::kText, kDim, false).maxWidth = 5.6f;
+  Label(defaults, "controls.defaults", 0.22f, layer::kText, kSoft, false).maxWidth = 5.6f;
 
   Row custom = ValueRow(panel, "CustomRow", "", 0.62f, "controls.custom_button", Glyph::Gamepad);
   kel::Object& defaultMenu = Child(*custom.group, "DefaultMenu", vec3(1.46f, 0.0f, 0.0f));
@@ -529,8 +529,8 @@ void BuildControls(kel::Scene& scene, Menus& m) {
          Glyph::Gamepad);
   Button(panel, "SetToDefault", vec3(0.0f, -1.42f, 0.0f), size, kSlate, "controls.default",
          Glyph::Reset);
-  Button(panel, "BackToOptions2", vec3(0.0f, -2.62f, 0.0f), kBackButton, kBlue,
-         "common.back", Glyph::Back);
+  Button(panel, "BackToOptions2", vec3(0.0f, -2.62f, 0.0f), kBackButton, kBlue, "common.back",
+         Glyph::Back);
 }
 
 void BuildTutorial(kel::Scene& scene, Menus& m) {
@@ -560,8 +560,8 @@ void BuildTutorial(kel::Scene& scene, Menus& m) {
   ripple.pulseRate = 1.2f;
   ripple.ownPhase = false;
   GlyphSprite(touch, Glyph::Finger, vec3(-0.85f, -0.02f, 0.0f), 0.3f, layer::kText);
-  LeftLabel(Child(touch, "Words", vec3(-0.45f, 0.0f, 0.0f)), "tutorial.touch", 0.24f,
-            layer::kText, 3.0f, kSoft);
+  LeftLabel(Child(touch, "Words", vec3(-0.45f, 0.0f, 0.0f)), "tutorial.touch", 0.24f, layer::kText,
+            3.0f, kSoft);
 
   ButtonParts go = Button(panel, "GoButton", vec3(0.0f, 0.0f, 0.0f), vec2(2.3f, 0.78f), kBlue,
                           "tutorial.go", Glyph::Play);
@@ -594,8 +594,8 @@ void BuildThanks(kel::Scene& scene, Menus& m) {
   kel::Object& logo = Child(panel, "Logo", vec3(0.0f, 2.22f, 0.0f));
   logo.localScale = vec3(0.5f);
   Sprite(logo, menuart::Logo(), menuart::kLogoSize, layer::kText);
-  Label(Child(panel, "Credit", vec3(0.0f, 1.5f, 0.0f)), "thanks.credit", 0.24f, layer::kText,
-        kSoft, false);
+  Label(Child(panel, "Credit", vec3(0.0f, 1.5f, 0.0f)), "thanks.credit", 0.24f, layer::kText, kSoft,
+        false);
 
   m.thanksMenuWebsite = Button(panel, "Thx_Website", vec3(0.0f, 0.62f, 0.0f), vec2(3.2f, 0.8f),
                                kBlue, "thanks.more_games", Glyph::Star, 0.65f)
@@ -610,9 +610,10 @@ void BuildThanks(kel::Scene& scene, Menus& m) {
     float x;
     vec3 tint;
   };
-  const Link links[] = {{"DiscordFellwick", Glyph::Chat, "thanks.chat", -1.35f, vec3(0.5f, 0.45f, 1.0f)},
-                        {"TwitterFellwick", Glyph::Megaphone, "thanks.follow", 0.0f, vec3(0.3f, 0.7f, 1.0f)},
-                        {"RateFellwick", Glyph::Heart, "thanks.rate", 1.35f, vec3(1.0f, 0.4f, 0.6f)}};
+  const Link links[] = {
+      {"DiscordFellwick", Glyph::Chat, "thanks.chat", -1.35f, vec3(0.5f, 0.45f, 1.0f)},
+      {"TwitterFellwick", Glyph::Megaphone, "thanks.follow", 0.0f, vec3(0.3f, 0.7f, 1.0f)},
+      {"RateFellwick", Glyph::Heart, "thanks.rate", 1.35f, vec3(1.0f, 0.4f, 0.6f)}};
   for (const Link& link : links) {
     ButtonParts b = ButtonBase(social, link.name, vec3(link.x, 0.0f, 0.0f), vec2(0.86f), vec3(0.3f),
                                menuart::RoundFace(0.86f, link.tint));
@@ -737,7 +738,8 @@ void BuildEndScreenExtras(kel::Scene& scene, Menus& m) {
   kel::Object* leaders = scene.FindByName("LeaderBoards", true);
   if (!group) {
     // No end-screen group to join: one of ours, that comes and goes with the back button.
-    kel::Object& own = m.gameGUI ? Child(*m.gameGUI, "EndScreenExtras") : scene.Create("EndScreenExtras");
+    kel::Object& own =
+        m.gameGUI ? Child(*m.gameGUI, "EndScreenExtras") : scene.Create("EndScreenExtras");
     auto& follow = (m.gameGUI ? *m.gameGUI : own).Add<ActiveWith>();
     follow.source = scene.FindByName("BackFromGame", true);
     follow.target = &own;
@@ -767,7 +769,8 @@ void BuildTemplates(kel::Scene& scene, Menus& m) {
   planets::BuildPlanet(spinner, {layer::kPlanet}, false);
   m.mainToGameplaySpinner = &spinner;
 
-  m.mainToGameplayParticle = &Effect(scene, "MainToGameplayParticle", vec3(0.4f, 0.7f, 1.0f), 1.6f, 40);
+  m.mainToGameplayParticle =
+      &Effect(scene, "MainToGameplayParticle", vec3(0.4f, 0.7f, 1.0f), 1.6f, 40);
   m.toThanksParticle = &Effect(scene, "toThanksParticle", vec3(0.7f, 0.5f, 1.0f), 2.0f, 30);
   m.exitParticle = &Effect(scene, "exitParticle", vec3(1.0f, 0.45f, 0.6f), 2.6f, 50);
   m.buyYesParticle = &Effect(scene, "BuyYesParticle", vec3(1.0f, 0.82f, 0.35f), 1.8f, 44);
@@ -973,7 +976,8 @@ void LeaderboardPanel::Open() {
     if (std::find(earned.begin(), earned.end(), id) != earned.end()) shown.push_back(id);
   }
   if (countText) {
-    countText->text = std::to_string(shown.size()) + " / " + std::to_string(AllAchievements().size());
+    countText->text =
+        std::to_string(shown.size()) + " / " + std::to_string(AllAchievements().size());
   }
   for (int i = 0; i < kRows; ++i) {
     const bool used = i < static_cast<int>(shown.size());

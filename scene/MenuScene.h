@@ -100,8 +100,7 @@ struct Menus {
   std::vector<kel::TexturePtr> windowedOn, windowedOff;  // "on" is full screen
   std::vector<kel::TexturePtr> vsyncOn, vsyncOff;
   kel::TexturePtr starsOn, starsOff;
-  std::vector<kel::TexturePtr> customizeOn, customizeOff, defaultsOn, defaultsOff, backOn,
-      backOff;
+  std::vector<kel::TexturePtr> customizeOn, customizeOff, defaultsOn, defaultsOff, backOn, backOff;
   std::vector<kel::TexturePtr> volumeSteps;  // eleven: 0.0, 0.1, … 1.0
 
   // Templates.

@@ -98,7 +98,8 @@ inline Cells SphereCells(vec3 s, float density, uint32_t seed) {
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
         glm::ivec3 cell = base + glm::ivec3(dx, dy, dz);
-        uint32_t hx = static_cast<uint32_t>(cell.x + 4096), hy = static_cast<uint32_t>(cell.y + 4096);
+        uint32_t hx = static_cast<uint32_t>(cell.x + 4096),
+                 hy = static_cast<uint32_t>(cell.y + 4096);
         uint32_t hz = static_cast<uint32_t>(cell.z + 4096);
         uint32_t h = Hash(hx * 73856093u ^ hz, hy * 19349663u, seed);
         vec3 jitter(Hash01(h, 1u, seed), Hash01(h, 2u, seed), Hash01(h, 3u, seed));

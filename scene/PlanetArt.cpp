@@ -74,10 +74,10 @@ struct Shade {
 struct SphereStyle {
   float tilt = 18.0f;  // degrees the surface pattern is turned
   vec3 atmosphere{0.5f, 0.75f, 1.0f};
-  float rim = 0.0f;  // strength of the rim light and of the halo
-  float halo = -1.0f;        // halo strength; below 0: the atmosphere's
-  vec3 haloColor{-1.0f};     // below 0: the atmosphere's colour
-  bool unlit = false;        // glows by itself (a star)
+  float rim = 0.0f;       // strength of the rim light and of the halo
+  float halo = -1.0f;     // halo strength; below 0: the atmosphere's
+  vec3 haloColor{-1.0f};  // below 0: the atmosphere's colour
+  bool unlit = false;     // glows by itself (a star)
   // Above 0: the picture is made of square cells this many globe radii wide, with a hard edge.
   float cell = 0.0f;
 };
@@ -132,10 +132,10 @@ Canvas PaintSphere(int pixels, const SphereStyle& style, F&& surface) {
     }
     float rp = glm::length(picture);
     if (haloStrength > 0.0f && rp > 1.0f - aa) {
-      float side = style.unlit ? 1.0f
-                               : 0.2f + 0.8f * Smooth(-0.7f, 0.8f,
-                                                      glm::dot(picture / std::max(rp, 1e-6f),
-                                                               kLightFlat));
+      float side = style.unlit
+                       ? 1.0f
+                       : 0.2f + 0.8f * Smooth(-0.7f, 0.8f,
+                                              glm::dot(picture / std::max(rp, 1e-6f), kLightFlat));
       float g = std::exp(-std::max(rp - 1.0f, 0.0f) / 0.05f) * 0.75f * haloStrength * side *
                 (1.0f - Smooth(kSkinExtent * 0.9f, kSkinExtent, rp));
       vec4 halo(haloColor * g, g);
@@ -276,49 +276,50 @@ Levels PaintSun(const PlanetInfo& info) {
   style.haloColor = vec3(1.0f, 0.62f, 0.18f);
   style.tilt = 0.0f;
   const vec3 hot(1.0f, 0.97f, 0.78f), mid = info.baseColor, cool = info.accentColor;
-  return SphereLevels(PaintSphere(kSkinPixels, style,
-                                  [&](const SurfacePoint& sp) {
-                                    Cells cells = SphereCells(sp.s, 16.0f, 1010u);
-                                    float granule = Smooth(0.0f, 0.35f, cells.second - cells.nearest);
-                                    float flow = SphereNoise(sp.s * 2.5f, 1011u, 4);
-                                    float spots = Smooth(0.9f, 0.95f, SphereNoise(sp.s * 2.4f, 1012u, 3));
-                                    float limb = std::pow(std::max(sp.n.z, 0.0f), 0.45f);
-                                    vec3 col = glm::mix(cool, mid, 0.35f + 0.65f * limb);
-                                    col = glm::mix(col, hot, limb * limb * (0.45f + 0.2f * granule));
-                                    col *= 0.85f + 0.25f * flow;
-                                    col *= 1.0f - 0.55f * spots * limb;
-                                    Shade s;
-                                    s.emission = col;
-                                    return s;
-                                  }),
-                      10);
+  return SphereLevels(
+      PaintSphere(kSkinPixels, style,
+                  [&](const SurfacePoint& sp) {
+                    Cells cells = SphereCells(sp.s, 16.0f, 1010u);
+                    float granule = Smooth(0.0f, 0.35f, cells.second - cells.nearest);
+                    float flow = SphereNoise(sp.s * 2.5f, 1011u, 4);
+                    float spots = Smooth(0.9f, 0.95f, SphereNoise(sp.s * 2.4f, 1012u, 3));
+                    float limb = std::pow(std::max(sp.n.z, 0.0f), 0.45f);
+                    vec3 col = glm::mix(cool, mid, 0.35f + 0.65f * limb);
+                    col = glm::mix(col, hot, limb * limb * (0.45f + 0.2f * granule));
+                    col *= 0.85f + 0.25f * flow;
+                    col *= 1.0f - 0.55f * spots * limb;
+                    Shade s;
+                    s.emission = col;
+                    return s;
+                  }),
+      10);
 }
 
 Levels PaintPixel(const PlanetInfo& info) {
   SphereStyle style;
   style.cell = 2.0f / 22.0f;
   style.tilt = 0.0f;
-  return SphereLevels(PaintSphere(kSkinPixels, style,
-                                  [&](const SurfacePoint& sp) {
-                                    float h = SphereNoise(sp.s * 1.4f, 1201u, 3);
-                                    Shade s;
-                                    if (std::abs(sp.s.y) > 0.86f) {
-                                      s.albedo = vec3(0.92f, 0.96f, 1.0f);
-                                    } else if (h > 0.56f) {
-                                      s.albedo = h > 0.72f ? vec3(0.62f, 0.52f, 0.3f)
-                                                           : info.baseColor;
-                                    } else {
-                                      s.albedo = h > 0.48f ? glm::mix(info.accentColor,
-                                                                      vec3(0.5f, 0.8f, 1.0f), 0.4f)
-                                                           : info.accentColor;
-                                    }
-                                    // A one-cell dark rim, as a sprite of the old days has.
-                                    if (glm::length(sp.p) > 1.0f - 2.0f / 22.0f) {
-                                      s.albedo *= 0.35f;
-                                    }
-                                    return s;
-                                  }),
-                      12);
+  return SphereLevels(
+      PaintSphere(kSkinPixels, style,
+                  [&](const SurfacePoint& sp) {
+                    float h = SphereNoise(sp.s * 1.4f, 1201u, 3);
+                    Shade s;
+                    if (std::abs(sp.s.y) > 0.86f) {
+                      s.albedo = vec3(0.92f, 0.96f, 1.0f);
+                    } else if (h > 0.56f) {
+                      s.albedo = h > 0.72f ? vec3(0.62f, 0.52f, 0.3f) : info.baseColor;
+                    } else {
+                      s.albedo = h > 0.48f
+                                     ? glm::mix(info.accentColor, vec3(0.5f, 0.8f, 1.0f), 0.4f)
+                                     : info.accentColor;
+                    }
+                    // A one-cell dark rim, as a sprite of the old days has.
+                    if (glm::length(sp.p) > 1.0f - 2.0f / 22.0f) {
+                      s.albedo *= 0.35f;
+                    }
+                    return s;
+                  }),
+      12);
 }
 
 Levels PaintDoge(const PlanetInfo& info) {
@@ -334,12 +335,13 @@ Levels PaintDoge(const PlanetInfo& info) {
                     float streak = Fbm(vec2(sp.lon * 9.0f, sp.lat * 30.0f), 1301u, 3);
                     vec3 fur = info.baseColor * (0.82f + 0.3f * streak);
                     // The cream of the muzzle, cheeks and chest, on the lower front.
-                    float muzzle = Smooth(0.55f, 0.35f, glm::length(vec2(sp.n.x * 0.8f, sp.n.y + 0.35f)));
+                    float muzzle =
+                        Smooth(0.55f, 0.35f, glm::length(vec2(sp.n.x * 0.8f, sp.n.y + 0.35f)));
                     float chest = Smooth(-0.45f, -0.75f, sp.n.y);
                     float brows = 0.0f;
                     for (float side : {-1.0f, 1.0f}) {
-                      brows = std::max(brows, Smooth(0.1f, 0.05f,
-                                                     glm::length(sp.p - vec2(0.3f * side, 0.38f))));
+                      brows = std::max(
+                          brows, Smooth(0.1f, 0.05f, glm::length(sp.p - vec2(0.3f * side, 0.38f))));
                     }
                     vec3 col = glm::mix(fur, cream, std::max({muzzle, chest, brows * 0.9f}));
                     Shade s;
@@ -355,19 +357,20 @@ Levels PaintObsidian(const PlanetInfo& info) {
   style.rim = 1.6f;
   style.halo = 1.1f;
   style.tilt = 0.0f;
-  return SphereLevels(PaintSphere(kSkinPixels, style,
-                                  [&](const SurfacePoint& sp) {
-                                    Shade s;
-                                    // A faint swirl under the gloss, drawn in by the pull.
-                                    float swirl = Fbm(vec2(sp.lon * 3.0f + sp.lat * 6.0f, sp.lat * 4.0f), 1401u, 3);
-                                    s.albedo = info.baseColor * (0.7f + 0.6f * swirl);
-                                    s.emission = info.accentColor * (0.05f * swirl);
-                                    s.specular = 0.9f;
-                                    s.shininess = 90.0f;
-                                    s.specularColor = glm::mix(info.accentColor, vec3(1.0f), 0.5f);
-                                    return s;
-                                  }),
-                      14);
+  return SphereLevels(
+      PaintSphere(kSkinPixels, style,
+                  [&](const SurfacePoint& sp) {
+                    Shade s;
+                    // A faint swirl under the gloss, drawn in by the pull.
+                    float swirl = Fbm(vec2(sp.lon * 3.0f + sp.lat * 6.0f, sp.lat * 4.0f), 1401u, 3);
+                    s.albedo = info.baseColor * (0.7f + 0.6f * swirl);
+                    s.emission = info.accentColor * (0.05f * swirl);
+                    s.specular = 0.9f;
+                    s.shininess = 90.0f;
+                    s.specularColor = glm::mix(info.accentColor, vec3(1.0f), 0.5f);
+                    return s;
+                  }),
+      14);
 }
 
 Levels PaintStation(const PlanetInfo& info) {
@@ -410,7 +413,8 @@ Levels PaintStation(const PlanetInfo& info) {
                     }
                     // Windows on the night side.
                     float night = 1.0f - Smooth(-0.1f, 0.2f, sp.ndl);
-                    float windows = Smooth(0.8f, 0.9f, kel::ValueNoise(vec2(sp.lon * 60.0f, sp.lat * 60.0f), 1502u));
+                    float windows = Smooth(
+                        0.8f, 0.9f, kel::ValueNoise(vec2(sp.lon * 60.0f, sp.lat * 60.0f), 1502u));
                     s.emission = vec3(1.0f, 0.82f, 0.5f) * (windows * night * 0.8f);
                     s.albedo = col;
                     s.specular = 0.25f;
@@ -425,24 +429,23 @@ Levels PaintCrystal(const PlanetInfo& info) {
   style.atmosphere = info.accentColor;
   style.rim = 0.9f;
   style.tilt = 0.0f;
-  return SphereLevels(
-      PaintSphere(kSkinPixels, style,
-                  [&](const SurfacePoint& sp) {
-                    Cells cells = SphereCells(sp.s, 3.4f, 1701u);
-                    // Each facet is flat: its own tone, as a cut stone turns its faces to the
-                    // light.
-                    float tone = Hash01(cells.id, 7u, 1702u);
-                    float edge = Smooth(0.04f, 0.0f, cells.second - cells.nearest);
-                    vec3 col = glm::mix(info.baseColor, info.accentColor, tone);
-                    Shade s;
-                    s.albedo = col * (0.55f + 0.5f * tone);
-                    s.emission = col * (0.18f + 0.25f * std::pow(tone, 3.0f)) +
-                                 vec3(0.9f, 0.95f, 1.0f) * (edge * 0.3f);
-                    s.specular = 1.2f * (0.4f + 0.6f * tone);
-                    s.shininess = 60.0f;
-                    return s;
-                  }),
-      17);
+  return SphereLevels(PaintSphere(kSkinPixels, style,
+                                  [&](const SurfacePoint& sp) {
+                                    Cells cells = SphereCells(sp.s, 3.4f, 1701u);
+                                    // Each facet is flat: its own tone, as a cut stone turns its
+                                    // faces to the light.
+                                    float tone = Hash01(cells.id, 7u, 1702u);
+                                    float edge = Smooth(0.04f, 0.0f, cells.second - cells.nearest);
+                                    vec3 col = glm::mix(info.baseColor, info.accentColor, tone);
+                                    Shade s;
+                                    s.albedo = col * (0.55f + 0.5f * tone);
+                                    s.emission = col * (0.18f + 0.25f * std::pow(tone, 3.0f)) +
+                                                 vec3(0.9f, 0.95f, 1.0f) * (edge * 0.3f);
+                                    s.specular = 1.2f * (0.4f + 0.6f * tone);
+                                    s.shininess = 60.0f;
+                                    return s;
+                                  }),
+                      17);
 }
 
 Levels PaintLava(const PlanetInfo& info) {
@@ -460,7 +463,8 @@ Levels PaintLava(const PlanetInfo& info) {
                     float heat = SphereNoise(sp.s * 2.0f, 1802u, 4);
                     float pool = Smooth(0.7f, 0.82f, heat);
                     Shade s;
-                    s.albedo = info.baseColor * (0.7f + 0.5f * Fbm(vec2(sp.lon, sp.lat) * 6.0f, 1803u, 3));
+                    s.albedo =
+                        info.baseColor * (0.7f + 0.5f * Fbm(vec2(sp.lon, sp.lat) * 6.0f, 1803u, 3));
                     vec3 glow = glm::mix(info.accentColor, vec3(1.0f, 0.9f, 0.45f), crack * crack);
                     s.emission = glow * std::max(crack * (0.55f + 0.6f * heat), pool * 0.9f);
                     return s;
@@ -481,8 +485,10 @@ Levels PaintFrost(const PlanetInfo& info) {
                     float snow = SphereNoise(sp.s * 3.0f, 1902u, 4);
                     vec3 col = glm::mix(info.accentColor, info.baseColor, 0.45f + 0.55f * snow);
                     col = glm::mix(col, vec3(0.25f, 0.45f, 0.8f), crack * 0.7f);
-                    float sparkle = Smooth(0.985f, 1.0f, Hash01(static_cast<uint32_t>((sp.p.x + 2.0f) * 90.0f),
-                                                                static_cast<uint32_t>((sp.p.y + 2.0f) * 90.0f), 1903u));
+                    float sparkle =
+                        Smooth(0.985f, 1.0f,
+                               Hash01(static_cast<uint32_t>((sp.p.x + 2.0f) * 90.0f),
+                                      static_cast<uint32_t>((sp.p.y + 2.0f) * 90.0f), 1903u));
                     Shade s;
                     s.albedo = col;
                     s.specular = 0.8f;
@@ -507,9 +513,12 @@ Levels PaintNebula(const PlanetInfo& info) {
                     float swirl = Fbm(Rotate(q, glm::length(q) * 1.3f) + warp * 2.4f, 2003u, 5);
                     float wisps = Smooth(0.35f, 0.8f, swirl);
                     vec3 col = glm::mix(info.baseColor, info.accentColor, wisps);
-                    col = glm::mix(col, vec3(0.35f, 0.55f, 1.0f), Smooth(0.6f, 0.9f, warp.x) * 0.5f);
-                    float star = Smooth(0.992f, 1.0f, Hash01(static_cast<uint32_t>((sp.p.x + 2.0f) * 70.0f),
-                                                             static_cast<uint32_t>((sp.p.y + 2.0f) * 70.0f), 2004u));
+                    col =
+                        glm::mix(col, vec3(0.35f, 0.55f, 1.0f), Smooth(0.6f, 0.9f, warp.x) * 0.5f);
+                    float star =
+                        Smooth(0.992f, 1.0f,
+                               Hash01(static_cast<uint32_t>((sp.p.x + 2.0f) * 70.0f),
+                                      static_cast<uint32_t>((sp.p.y + 2.0f) * 70.0f), 2004u));
                     Shade s;
                     // A cloud of glowing gas: it shines more than it is lit, and thins towards
                     // its edge.
@@ -532,9 +541,11 @@ Levels PaintGold(const PlanetInfo& info) {
                     // Polished metal shows the sky around it: a bright horizon band in the
                     // reflected direction, dark above and below.
                     vec3 r = glm::reflect(vec3(0.0f, 0.0f, -1.0f), sp.n);
-                    float sky = 0.25f + 0.75f * Gauss(r.y + 0.15f, 0.28f) + 0.4f * Gauss(r.x - 0.6f, 0.12f);
+                    float sky =
+                        0.25f + 0.75f * Gauss(r.y + 0.15f, 0.28f) + 0.4f * Gauss(r.x - 0.6f, 0.12f);
                     // Engraved rings of latitude.
-                    float groove = Smooth(0.06f, 0.0f, std::abs(std::fmod(sp.lat * 6.0f / kPi + 10.5f, 1.0f) - 0.5f));
+                    float groove = Smooth(
+                        0.06f, 0.0f, std::abs(std::fmod(sp.lat * 6.0f / kPi + 10.5f, 1.0f) - 0.5f));
                     vec3 col = glm::mix(info.accentColor, info.baseColor, Smooth(0.2f, 0.9f, sky));
                     Shade s;
                     s.albedo = col * (0.7f - 0.25f * groove);
@@ -576,10 +587,13 @@ Levels PaintCube(const PlanetInfo& info) {
     vec3 hit = origin + dir * tNear;
     vec3 normal(0.0f);
     normal[axis] = hit[axis] > 0.0f ? 1.0f : -1.0f;
-    vec2 face = axis == 0 ? vec2(hit.y, hit.z) : axis == 1 ? vec2(hit.x, hit.z) : vec2(hit.x, hit.y);
+    vec2 face = axis == 0   ? vec2(hit.y, hit.z)
+                : axis == 1 ? vec2(hit.x, hit.z)
+                            : vec2(hit.x, hit.y);
     vec2 grid = (face / half * 0.5f + 0.5f) * 8.0f;
     glm::ivec2 cell(static_cast<int>(std::floor(grid.x)), static_cast<int>(std::floor(grid.y)));
-    float panel = Hash01(static_cast<uint32_t>(cell.x + 16 * axis), static_cast<uint32_t>(cell.y + 16 * (normal[axis] > 0.0f ? 1 : 2)), 1101u);
+    float panel = Hash01(static_cast<uint32_t>(cell.x + 16 * axis),
+                         static_cast<uint32_t>(cell.y + 16 * (normal[axis] > 0.0f ? 1 : 2)), 1101u);
     vec2 in = grid - vec2(cell);
     float seam = std::min({in.x, in.y, 1.0f - in.x, 1.0f - in.y});
     vec3 n = turn * normal;
@@ -587,7 +601,8 @@ Levels PaintCube(const PlanetInfo& info) {
     vec3 col = info.baseColor * (0.55f + 0.5f * panel) * (kSun * lit * 1.05f + kAmbient * 2.0f);
     col *= 0.7f + 0.3f * Smooth(0.0f, 0.12f, seam);
     // Conduits of green light along some seams, and lit ports.
-    bool conduit = Hash01(static_cast<uint32_t>(cell.x), static_cast<uint32_t>(axis * 7 + cell.y), 1102u) < 0.28f;
+    bool conduit = Hash01(static_cast<uint32_t>(cell.x), static_cast<uint32_t>(axis * 7 + cell.y),
+                          1102u) < 0.28f;
     if (conduit) col += info.accentColor * (Smooth(0.09f, 0.0f, std::abs(in.y - 0.5f)) * 0.9f);
     if (panel > 0.9f) col += info.accentColor * (Smooth(0.3f, 0.1f, glm::length(in - 0.5f)) * 1.2f);
     // Edges catch a little light.
@@ -630,27 +645,48 @@ Levels PaintSingularity(const PlanetInfo& info) {
 Levels Paint(int planet) {
   const PlanetInfo& info = PlanetCatalog::Get(planet);
   switch (planet) {
-    case 1: return art::FirstPlanet();
-    case 2: return PaintMercury(info);
-    case 3: return PaintVenus(info);
-    case 4: return PaintMoon(info);
-    case 5: return PaintMars(info);
-    case 6: return PaintJupiter(info);
-    case 7: return PaintSaturn(info);
-    case 8: return PaintUranus(info);
-    case 9: return PaintNeptune(info);
-    case 10: return PaintSun(info);
-    case 11: return PaintCube(info);
-    case 12: return PaintPixel(info);
-    case 13: return PaintDoge(info);
-    case 14: return PaintObsidian(info);
-    case 15: return PaintStation(info);
-    case 16: return PaintSingularity(info);
-    case 17: return PaintCrystal(info);
-    case 18: return PaintLava(info);
-    case 19: return PaintFrost(info);
-    case 20: return PaintNebula(info);
-    default: return PaintGold(info);
+    case 1:
+      return art::FirstPlanet();
+    case 2:
+      return PaintMercury(info);
+    case 3:
+      return PaintVenus(info);
+    case 4:
+      return PaintMoon(info);
+    case 5:
+      return PaintMars(info);
+    case 6:
+      return PaintJupiter(info);
+    case 7:
+      return PaintSaturn(info);
+    case 8:
+      return PaintUranus(info);
+    case 9:
+      return PaintNeptune(info);
+    case 10:
+      return PaintSun(info);
+    case 11:
+      return PaintCube(info);
+    case 12:
+      return PaintPixel(info);
+    case 13:
+      return PaintDoge(info);
+    case 14:
+      return PaintObsidian(info);
+    case 15:
+      return PaintStation(info);
+    case 16:
+      return PaintSingularity(info);
+    case 17:
+      return PaintCrystal(info);
+    case 18:
+      return PaintLava(info);
+    case 19:
+      return PaintFrost(info);
+    case 20:
+      return PaintNebula(info);
+    default:
+      return PaintGold(info);
   }
 }
 
@@ -725,9 +761,9 @@ kel::TexturePtr PaintFace(bool ears) {
       for (float side : {-1.0f, 1.0f}) {
         vec2 a(0.34f * side, 0.72f), b(0.9f * side, 0.5f), tip(0.72f * side, 1.36f);
         float ear = Triangle(p, a, b, tip) - 0.05f;
-        float earIn = Triangle(p, a * 0.9f + b * 0.1f + vec2(0.02f * side, 0.06f),
-                               b * 0.85f + a * 0.15f + vec2(0.0f, 0.1f),
-                               tip * 0.92f + vec2(0.0f, -0.04f));
+        float earIn =
+            Triangle(p, a * 0.9f + b * 0.1f + vec2(0.02f * side, 0.06f),
+                     b * 0.85f + a * 0.15f + vec2(0.0f, 0.1f), tip * 0.92f + vec2(0.0f, -0.04f));
         float lit = 0.55f + 0.45f * Smooth(1.4f, 0.5f, p.y);
         out = Over(out, Pm(fur * lit, Cover(ear, aa)));
         out = Over(out, Pm(inner * lit * 0.8f, Cover(earIn, aa) * 0.9f));
@@ -745,9 +781,11 @@ kel::TexturePtr PaintFace(bool ears) {
     // Nose and mouth on the muzzle.
     float nose = glm::length(vec2((p.x) / 1.35f, p.y + 0.2f)) - 0.085f;
     out = Over(out, Pm(dark, Cover(nose, aa)));
-    out = Over(out, Pm(vec3(1.0f), Cover(glm::length(p - vec2(-0.03f, -0.17f)) - 0.022f, aa) * 0.7f));
-    float mouth = std::min(Arc(p - vec2(-0.09f, -0.3f), 0.09f, 0.014f, glm::radians(200.0f), glm::radians(340.0f)),
-                           Arc(p - vec2(0.09f, -0.3f), 0.09f, 0.014f, glm::radians(200.0f), glm::radians(340.0f)));
+    out =
+        Over(out, Pm(vec3(1.0f), Cover(glm::length(p - vec2(-0.03f, -0.17f)) - 0.022f, aa) * 0.7f));
+    float mouth = std::min(
+        Arc(p - vec2(-0.09f, -0.3f), 0.09f, 0.014f, glm::radians(200.0f), glm::radians(340.0f)),
+        Arc(p - vec2(0.09f, -0.3f), 0.09f, 0.014f, glm::radians(200.0f), glm::radians(340.0f)));
     mouth = std::min(mouth, Segment(p, vec2(0.0f, -0.28f), vec2(0.0f, -0.33f), 0.014f));
     out = Over(out, Pm(dark, Cover(mouth, aa)));
     return out;
@@ -827,7 +865,9 @@ Levels PaintBeam() {
 kel::TexturePtr PixelSquare() {
   static const kel::TexturePtr t = [] {
     Canvas c(16, 1.0f);
-    c.Paint([](vec2 p) { return std::max(std::abs(p.x), std::abs(p.y)) < 0.8f ? vec4(1.0f) : vec4(0.0f); });
+    c.Paint([](vec2 p) {
+      return std::max(std::abs(p.x), std::abs(p.y)) < 0.8f ? vec4(1.0f) : vec4(0.0f);
+    });
     return ToLight(c, "particle-pixel");
   }();
   return t;
@@ -840,12 +880,15 @@ kel::TexturePtr Snowflake() {
     c.Light([&](vec2 p) {
       float d = 1e9f;
       for (int k = 0; k < 3; ++k) {
-        vec2 dir(std::cos(kPi * static_cast<float>(k) / 3.0f), std::sin(kPi * static_cast<float>(k) / 3.0f));
+        vec2 dir(std::cos(kPi * static_cast<float>(k) / 3.0f),
+                 std::sin(kPi * static_cast<float>(k) / 3.0f));
         d = std::min(d, Segment(p, -dir * 0.85f, dir * 0.85f, 0.07f));
         for (float side : {-1.0f, 1.0f}) {
           vec2 at = dir * 0.5f * side;
-          vec2 branch = Rotate(dir * side, 0.7f) * 0.25f, branch2 = Rotate(dir * side, -0.7f) * 0.25f;
-          d = std::min({d, Segment(p, at, at + branch, 0.05f), Segment(p, at, at + branch2, 0.05f)});
+          vec2 branch = Rotate(dir * side, 0.7f) * 0.25f,
+               branch2 = Rotate(dir * side, -0.7f) * 0.25f;
+          d = std::min(
+              {d, Segment(p, at, at + branch, 0.05f), Segment(p, at, at + branch2, 0.05f)});
         }
       }
       return vec3(Cover(d, aa) + 0.3f * Gauss(glm::length(p), 0.3f));
@@ -1135,19 +1178,48 @@ std::array<kel::Object*, 22> BuildEffects(kel::Object& parent, float radius, int
   for (int n = 2; n <= PlanetCatalog::kCount; ++n) {
     looks[n] = {spark, tint(n, 0.0f), tint(n, 1.0f), 18.0f, 0.55f, 0.6f, 0.6f};
   }
-  looks[3] = {glow, vec4(1.0f, 0.88f, 0.6f, 0.5f), vec4(0.95f, 0.7f, 0.4f, 0.4f), 12.0f, 1.4f, 0.9f, 0.3f};
-  looks[9] = {glow, vec4(0.5f, 0.7f, 1.0f, 0.5f), vec4(0.3f, 0.45f, 1.0f, 0.4f), 12.0f, 1.2f, 0.8f, 0.3f};
-  looks[10] = {spark, vec4(1.0f, 0.95f, 0.6f, 1.0f), vec4(1.0f, 0.45f, 0.08f, 1.0f), 40.0f, 0.8f, 0.7f, 1.2f};
-  looks[11] = {PixelSquare(), vec4(0.3f, 1.0f, 0.45f, 1.0f), vec4(0.1f, 0.6f, 0.25f, 1.0f), 20.0f, 0.35f, 0.7f, 0.4f};
-  looks[12] = {PixelSquare(), vec4(0.35f, 0.85f, 0.4f, 1.0f), vec4(0.25f, 0.45f, 1.0f, 1.0f), 16.0f, 0.45f, 0.8f, 0.2f};
-  looks[13] = {spark, vec4(1.0f, 0.9f, 0.5f, 1.0f), vec4(1.0f, 0.75f, 0.3f, 1.0f), 20.0f, 0.6f, 0.7f, 0.7f};
-  looks[14] = {glow, vec4(0.75f, 0.45f, 1.0f, 0.8f), vec4(0.4f, 0.15f, 0.8f, 0.6f), 24.0f, 0.9f, 0.7f, 0.2f};
-  looks[16] = {glow, vec4(1.0f, 0.45f, 0.75f, 0.8f), vec4(0.6f, 0.15f, 0.8f, 0.6f), 26.0f, 0.9f, 0.6f, 0.2f};
-  looks[17] = {Shard(), vec4(0.7f, 0.95f, 1.0f, 1.0f), vec4(0.85f, 0.6f, 1.0f, 1.0f), 14.0f, 0.6f, 0.9f, 0.5f};
-  looks[18] = {spark, vec4(1.0f, 0.85f, 0.35f, 1.0f), vec4(1.0f, 0.35f, 0.05f, 1.0f), 34.0f, 0.6f, 0.8f, 0.9f};
-  looks[19] = {Snowflake(), vec4(0.9f, 0.97f, 1.0f, 1.0f), vec4(0.6f, 0.8f, 1.0f, 1.0f), 12.0f, 0.8f, 1.0f, 0.3f};
-  looks[20] = {glow, vec4(0.95f, 0.45f, 0.75f, 0.6f), vec4(0.45f, 0.3f, 1.0f, 0.5f), 20.0f, 1.3f, 1.0f, 0.15f};
-  looks[21] = {spark, vec4(1.0f, 0.95f, 0.7f, 1.0f), vec4(1.0f, 0.75f, 0.25f, 1.0f), 22.0f, 0.5f, 0.8f, 0.4f};
+  looks[3] = {glow, vec4(1.0f, 0.88f, 0.6f, 0.5f), vec4(0.95f, 0.7f, 0.4f, 0.4f), 12.0f, 1.4f, 0.9f,
+              0.3f};
+  looks[9] = {glow, vec4(0.5f, 0.7f, 1.0f, 0.5f), vec4(0.3f, 0.45f, 1.0f, 0.4f), 12.0f, 1.2f, 0.8f,
+              0.3f};
+  looks[10] = {
+      spark, vec4(1.0f, 0.95f, 0.6f, 1.0f), vec4(1.0f, 0.45f, 0.08f, 1.0f), 40.0f, 0.8f, 0.7f,
+      1.2f};
+  looks[11] = {PixelSquare(),
+               vec4(0.3f, 1.0f, 0.45f, 1.0f),
+               vec4(0.1f, 0.6f, 0.25f, 1.0f),
+               20.0f,
+               0.35f,
+               0.7f,
+               0.4f};
+  looks[12] = {PixelSquare(),
+               vec4(0.35f, 0.85f, 0.4f, 1.0f),
+               vec4(0.25f, 0.45f, 1.0f, 1.0f),
+               16.0f,
+               0.45f,
+               0.8f,
+               0.2f};
+  looks[13] = {
+      spark, vec4(1.0f, 0.9f, 0.5f, 1.0f), vec4(1.0f, 0.75f, 0.3f, 1.0f), 20.0f, 0.6f, 0.7f, 0.7f};
+  looks[14] = {
+      glow, vec4(0.75f, 0.45f, 1.0f, 0.8f), vec4(0.4f, 0.15f, 0.8f, 0.6f), 24.0f, 0.9f, 0.7f, 0.2f};
+  looks[16] = {
+      glow, vec4(1.0f, 0.45f, 0.75f, 0.8f), vec4(0.6f, 0.15f, 0.8f, 0.6f), 26.0f, 0.9f, 0.6f, 0.2f};
+  looks[17] = {
+      Shard(), vec4(0.7f, 0.95f, 1.0f, 1.0f), vec4(0.85f, 0.6f, 1.0f, 1.0f), 14.0f, 0.6f, 0.9f,
+      0.5f};
+  looks[18] = {
+      spark, vec4(1.0f, 0.85f, 0.35f, 1.0f), vec4(1.0f, 0.35f, 0.05f, 1.0f), 34.0f, 0.6f, 0.8f,
+      0.9f};
+  looks[19] = {
+      Snowflake(), vec4(0.9f, 0.97f, 1.0f, 1.0f), vec4(0.6f, 0.8f, 1.0f, 1.0f), 12.0f, 0.8f, 1.0f,
+      0.3f};
+  looks[20] = {
+      glow, vec4(0.95f, 0.45f, 0.75f, 0.6f), vec4(0.45f, 0.3f, 1.0f, 0.5f), 20.0f, 1.3f, 1.0f,
+      0.15f};
+  looks[21] = {
+      spark, vec4(1.0f, 0.95f, 0.7f, 1.0f), vec4(1.0f, 0.75f, 0.25f, 1.0f), 22.0f, 0.5f, 0.8f,
+      0.4f};
 
   std::array<kel::Object*, 22> effects{};
   for (int n = 2; n <= PlanetCatalog::kCount; ++n) {
@@ -1171,7 +1243,8 @@ std::array<kel::Object*, 22> BuildEffects(kel::Object& parent, float radius, int
     e.simulationSpace = kel::SimulationSpace::World;
     e.drag = 1.5f;
     e.sizeOverLifetime.keys = {{0.0f, 1.0f}, {1.0f, 0.3f}};
-    e.colorOverLifetime.keys = {{0.0f, vec4(1.0f)}, {0.6f, vec4(1.0f, 1.0f, 1.0f, 0.7f)},
+    e.colorOverLifetime.keys = {{0.0f, vec4(1.0f)},
+                                {0.6f, vec4(1.0f, 1.0f, 1.0f, 0.7f)},
                                 {1.0f, vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
     if (n == 19 || n == 17) e.angularVelocity = {-90.0f, 90.0f};
     o.SetActive(false);

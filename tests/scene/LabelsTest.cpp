@@ -25,7 +25,8 @@ using scene::PoCatalog;
 class CapturedLog {
  public:
   CapturedLog() {
-    previous_ = kel::SetLogSink([this](kel::LogLevel, std::string_view m) { lines.emplace_back(m); });
+    previous_ =
+        kel::SetLogSink([this](kel::LogLevel, std::string_view m) { lines.emplace_back(m); });
   }
   ~CapturedLog() { kel::SetLogSink(previous_); }
   std::vector<std::string> lines;
@@ -106,9 +107,9 @@ TEST_F(LabelsTest, ReadsWhatTranslatorsToolsWrite) {
   };
   for (const Case& c : cases) EXPECT_EQ(catalog.Translate(c.key), c.expected) << c.key;
   EXPECT_EQ(catalog.Translate(std::string("shop") + '\x04' + "menu.play"), "ACHETER");
-  EXPECT_EQ(catalog.Keys(), (std::vector<std::string>{"escapes", "menu.play",
-                                                      "no.blank.line.before", "shop\x04menu.play",
-                                                      "two.lines"}));
+  EXPECT_EQ(catalog.Keys(),
+            (std::vector<std::string>{"escapes", "menu.play", "no.blank.line.before",
+                                      "shop\x04menu.play", "two.lines"}));
 }
 
 TEST_F(LabelsTest, DamagedFilesAreReportedWithTheLineAndGiveNoLabels) {

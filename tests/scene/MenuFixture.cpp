@@ -1,10 +1,12 @@
 #include "tests/scene/MenuFixture.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 #include "engine/StateRegistry.h"
 #include "progress/SaveManager.h"
+#include "scene/ArenaScene.h"
+#include "scene/AudioScene.h"
 #include "scene/GameScene.h"
 
 namespace menu_test {
@@ -27,19 +29,26 @@ void MenuTest::SetUp() {
   SaveManager::ResetStatics();
 }
 
-MenuFixture::MenuFixture(bool withArena) : dataDir(FreshDir()) {
+MenuFixture::MenuFixture(Build build) : dataDir(FreshDir()) {
   scene.time().ForceFrameTime(1.0f / 60.0f);
   games = std::make_unique<kel::LocalGamesService>(dataDir);
   platform.games = games.get();
   platform.dataDir = dataDir.string();
   scene.SetPlatform(&platform);
   scene.AddFrameStartHook([this] { games->Pump(); });
-  if (withArena) scene::BuildGameScene(scene);
-  // Once the program's scene builds the menus itself, they are found rather than made twice.
-  if (scene.FindByName("MainMenu", true)) {
-    menus = scene::FindMenus(scene);
-  } else {
-    menus = scene::BuildMenuContent(scene);
+  switch (build) {
+    case Build::Content:
+      scene::BuildAudioManager(scene);
+      scene::BuildArena(scene, scene.Find("AudioManager/GameMusicPlayer", true));
+      menus = scene::BuildMenuContent(scene);
+      break;
+    case Build::Program:
+      scene::BuildGameScene(scene);
+      menus = scene::FindMenus(scene);
+      break;
+    case Build::MenusOnly:
+      menus = scene::BuildMenuContent(scene);
+      break;
   }
 }
 

@@ -16,8 +16,16 @@ namespace menu_test {
 
 class MenuFixture {
  public:
-  // `withArena`: the arena and sound as the program builds them, else the menus alone.
-  explicit MenuFixture(bool withArena = true);
+  enum class Build {
+    // The arena and sound, and the menus' content alone: nothing moves the panels, so a test
+    // sees the scene as it is built.
+    Content,
+    // The program's whole scene, the menus' own behaviours included.
+    Program,
+    // The menus' content without an arena.
+    MenusOnly,
+  };
+  explicit MenuFixture(Build build = Build::Content);
   ~MenuFixture();
 
   kel::Scene scene;

@@ -131,9 +131,9 @@ TEST_F(MenuLookTest, LeaderboardEndScreenAndSplash) {
   MenuFixture f;
   bool ok = false;
   f.games->ReportScore(42, std::string(gpgs::leaderboard_highestscores), [&](bool) { ok = true; });
-  for (std::string_view id : {gpgs::achievement_5_points, gpgs::achievement_15_points,
-                              gpgs::achievement_mercuryish, gpgs::achievement_marsish,
-                              gpgs::achievement_near_missed}) {
+  for (std::string_view id :
+       {gpgs::achievement_5_points, gpgs::achievement_15_points, gpgs::achievement_mercuryish,
+        gpgs::achievement_marsish, gpgs::achievement_near_missed}) {
     f.games->ReportProgress(std::string(id), 100.0, [](bool) {});
   }
   // The end screen as the round leaves it: the swollen hole, the buttons, the best score.
@@ -169,9 +169,8 @@ TEST_F(MenuLookTest, PlanetStrip) {
   for (int n = 1; n <= PlanetCatalog::kCount; ++n) {
     const PlanetInfo& info = PlanetCatalog::Get(n);
     kel::Object& holder = scene.Create("Planet" + std::to_string(n));
-    holder.localPosition =
-        glm::vec3(-7.2f + 2.4f * static_cast<float>((n - 1) % 7),
-                  2.4f - 2.4f * static_cast<float>((n - 1) / 7), 0.0f);
+    holder.localPosition = glm::vec3(-7.2f + 2.4f * static_cast<float>((n - 1) % 7),
+                                     2.4f - 2.4f * static_cast<float>((n - 1) / 7), 0.0f);
     scene::planets::PlanetParts parts = scene::planets::BuildPlanet(holder, {0}, info.shadow);
     // The strip shows each planet by hand: its switches would all follow one chosen planet.
     for (kel::Object* o : {parts.globe, parts.extras}) {

@@ -11,21 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "enemies/SpecialsEnable.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "engine/TriggerVolume.h"
-#include "enemies/SpecialsEnable.h"
 #include "menus/GUIManager.h"
 #include "menus/InputManager.h"
 #include "progress/PlanetCatalog.h"
 #include "progress/SaveManager.h"
 #include "progress/SelectMenu.h"
+#include "round/Gameplay.h"
 #include "round/MainToGameplaySpinScript.h"
 #include "round/gpgs.h"
-#include "scene/GameScene.h"
 #include "scene/Labels.h"
 #include "scene/PlanetArt.h"
 #include "tests/scene/MenuFixture.h"
@@ -34,17 +34,46 @@ namespace menu_test {
 namespace {
 
 // The button names of the action table, in its order.
-const std::array<const char*, 40> kActionTable = {
-    "GoButton",         "Options",           "Back",           "BackOptions",
-    "BackFromGame",     "MainPlayButton",    "SFX_ArrowLeft",  "SFX_ArrowRight",
-    "Music_ArrowLeft",  "Music_ArrowRight",  "VibrateToggle",  "LeaderBoards",
-    "Achievements",     "Exit",              "Thx_Website",    "TweetScore",
-    "Website1",         "DiscordFellwick",   "TwitterFellwick", "RateFellwick",
-    "MusicBy",          "CloseThanks",       "Language_ArrowLeft", "Language_ArrowRight",
-    "Menu_ArrowLeft",   "Menu_ArrowRight",   "Pause-ResumeRound", "Pause-EndRound",
-    "VideoMenu",        "ApplyButton",       "BackToOptions",  "Vsync",
-    "StarsToggle",      "ResArrowL",         "ResArrowR",      "Windowed",
-    "CustomControls",   "SetControls",       "SetToDefault",   "BackToOptions2"};
+const std::array<const char*, 40> kActionTable = {"GoButton",
+                                                  "Options",
+                                                  "Back",
+                                                  "BackOptions",
+                                                  "BackFromGame",
+                                                  "MainPlayButton",
+                                                  "SFX_ArrowLeft",
+                                                  "SFX_ArrowRight",
+                                                  "Music_ArrowLeft",
+                                                  "Music_ArrowRight",
+                                                  "VibrateToggle",
+                                                  "LeaderBoards",
+                                                  "Achievements",
+                                                  "Exit",
+                                                  "Thx_Website",
+                                                  "TweetScore",
+                                                  "Website1",
+                                                  "DiscordFellwick",
+                                                  "TwitterFellwick",
+                                                  "RateFellwick",
+                                                  "MusicBy",
+                                                  "CloseThanks",
+                                                  "Language_ArrowLeft",
+                                                  "Language_ArrowRight",
+                                                  "Menu_ArrowLeft",
+                                                  "Menu_ArrowRight",
+                                                  "Pause-ResumeRound",
+                                                  "Pause-EndRound",
+                                                  "VideoMenu",
+                                                  "ApplyButton",
+                                                  "BackToOptions",
+                                                  "Vsync",
+                                                  "StarsToggle",
+                                                  "ResArrowL",
+                                                  "ResArrowR",
+                                                  "Windowed",
+                                                  "CustomControls",
+                                                  "SetControls",
+                                                  "SetToDefault",
+                                                  "BackToOptions2"};
 
 std::vector<kel::Object*> Named(const kel::Scene& scene, const std::string& name) {
   std::vector<kel::Object*> found;
@@ -111,12 +140,9 @@ TEST_F(MenuSceneTest, PanelsStartWhereTheScreenStateMachineExpectsThem) {
     bool active;
   };
   const Case cases[] = {
-      {"main menu", f.menus.mainMenu, 0.0f, true},
-      {"options", f.menus.optionsMenu, 10.0f, false},
-      {"video", f.menus.videoMenu, 10.0f, false},
-      {"controls", f.menus.controlsMenu, 10.0f, false},
-      {"tutorial", f.menus.instruct, 0.0f, false},
-      {"thanks", f.menus.thanks, 0.0f, false},
+      {"main menu", f.menus.mainMenu, 0.0f, true}, {"options", f.menus.optionsMenu, 10.0f, false},
+      {"video", f.menus.videoMenu, 10.0f, false},  {"controls", f.menus.controlsMenu, 10.0f, false},
+      {"tutorial", f.menus.instruct, 0.0f, false}, {"thanks", f.menus.thanks, 0.0f, false},
       {"splash", f.menus.splash, 0.0f, false},
   };
   for (const Case& c : cases) {
@@ -142,19 +168,32 @@ TEST_F(MenuSceneTest, ButtonsRestAtTheScalesTheSizeRestoreWritesBack) {
   };
   const glm::vec3 arrow(0.15f, 0.075f, 0.15f), normal(0.3f);
   const Case cases[] = {
-      {"Menu_ArrowLeft", glm::vec3(0.35f)}, {"Menu_ArrowRight", glm::vec3(0.35f)},
-      {"MainPlayButton", normal},           {"Options", normal},
-      {"Exit", normal},                     {"Language_ArrowLeft", arrow},
-      {"Language_ArrowRight", arrow},       {"SFX_ArrowLeft", arrow},
-      {"SFX_ArrowRight", arrow},            {"Music_ArrowLeft", arrow},
-      {"Music_ArrowRight", arrow},          {"VibrateToggle", normal},
-      {"VideoMenu", normal},                {"CustomControls", normal},
-      {"BackOptions", normal},              {"ResArrowL", arrow},
-      {"ResArrowR", arrow},                 {"ApplyButton", normal},
-      {"Windowed", normal},                 {"Vsync", normal},
-      {"BackToOptions", normal},            {"SetControls", normal},
-      {"SetToDefault", normal},             {"BackToOptions2", normal},
-      {"Thx_Website", glm::vec3(0.65f)},    {"CloseThanks", normal},
+      {"Menu_ArrowLeft", glm::vec3(0.35f)},
+      {"Menu_ArrowRight", glm::vec3(0.35f)},
+      {"MainPlayButton", normal},
+      {"Options", normal},
+      {"Exit", normal},
+      {"Language_ArrowLeft", arrow},
+      {"Language_ArrowRight", arrow},
+      {"SFX_ArrowLeft", arrow},
+      {"SFX_ArrowRight", arrow},
+      {"Music_ArrowLeft", arrow},
+      {"Music_ArrowRight", arrow},
+      {"VibrateToggle", normal},
+      {"VideoMenu", normal},
+      {"CustomControls", normal},
+      {"BackOptions", normal},
+      {"ResArrowL", arrow},
+      {"ResArrowR", arrow},
+      {"ApplyButton", normal},
+      {"Windowed", normal},
+      {"Vsync", normal},
+      {"BackToOptions", normal},
+      {"SetControls", normal},
+      {"SetToDefault", normal},
+      {"BackToOptions2", normal},
+      {"Thx_Website", glm::vec3(0.65f)},
+      {"CloseThanks", normal},
   };
   for (const Case& c : cases) {
     kel::Object* b = f.Named(c.name);
@@ -178,7 +217,8 @@ TEST_F(MenuSceneTest, APointerOnAButtonFindsThatButton) {
       ASSERT_TRUE(f.menus.leaderboard->Get<scene::LeaderboardPanel>()->open());
     }
     for (kel::Object* o : Tree(panel)) {
-      if (o->tag != "Button" || !o->activeInHierarchy() || o->name == "LeaderboardBlocker") continue;
+      if (o->tag != "Button" || !o->activeInHierarchy() || o->name == "LeaderboardBlocker")
+        continue;
       glm::vec3 at = o->position();
       EXPECT_EQ(f.scene.physics().OverlapPoint(glm::vec2(at)), o) << o->name;
       ++probed;
@@ -228,9 +268,9 @@ TEST_F(MenuSceneTest, EveryPanelFitsTheScreenInLandscapeAndPortrait) {
   for (glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(720, 1280), glm::ivec2(1024, 768)}) {
     f.scene.SetScreenSize(screen);
     const glm::vec2 half = f.scene.mainCamera()->halfExtents();
-    for (kel::Object* panel : {f.menus.mainMenu, f.menus.optionsMenu, f.menus.videoMenu,
-                               f.menus.controlsMenu, f.menus.instruct, f.menus.thanks,
-                               f.menus.leaderboard}) {
+    for (kel::Object* panel :
+         {f.menus.mainMenu, f.menus.optionsMenu, f.menus.videoMenu, f.menus.controlsMenu,
+          f.menus.instruct, f.menus.thanks, f.menus.leaderboard}) {
       ShowOnly(f, panel);
       for (kel::Object* o : Tree(panel)) {
         if (!o->activeInHierarchy()) continue;
@@ -259,7 +299,8 @@ TEST_F(MenuSceneTest, ButtonsDoNotOverlapAndTheirWordsFitOnThem) {
     ShowOnly(f, panel);
     std::vector<std::pair<kel::Object*, Box>> buttons;
     for (kel::Object* o : Tree(panel)) {
-      if (o->tag != "Button" || !o->activeInHierarchy() || o->name == "LeaderboardBlocker") continue;
+      if (o->tag != "Button" || !o->activeInHierarchy() || o->name == "LeaderboardBlocker")
+        continue;
       // Row plates lie under their arrows on purpose: they are hover targets.
       if (o->name == "Language" || o->name == "AudioEnabler" || o->name == "MusicEnabler") continue;
       auto* v = o->Get<kel::TriggerVolume>();
@@ -340,7 +381,8 @@ TEST_F(MenuSceneTest, TheShopShowsTheChosenPlanetItsExtrasAndItsPrice) {
       kel::ObjectRef* model = extras->Get<SpecialsEnable>()->ModelOf(other.number);
       if (!model) continue;
       ASSERT_TRUE(*model) << other.number;
-      EXPECT_EQ((*model)->activeSelf(), other.number == c.planet) << c.planet << "/" << other.number;
+      EXPECT_EQ((*model)->activeSelf(), other.number == c.planet)
+          << c.planet << "/" << other.number;
     }
     EXPECT_EQ(shadow->activeSelf(), info.shadow) << c.planet;
     EXPECT_EQ(title->activeSelf(), c.owned) << c.planet;
@@ -389,13 +431,14 @@ TEST_F(MenuSceneTest, EveryLabelTheMenusShowIsInTheEnglishTable) {
   EXPECT_GT(labels, 40);
   // The labels the menus pick while they run.
   for (int planet = 1; planet <= PlanetCatalog::kCount; ++planet) {
-    EXPECT_TRUE(english.Has(std::string("planet.") + (planet < 10 ? "0" : "") +
-                            std::to_string(planet)));
+    EXPECT_TRUE(
+        english.Has(std::string("planet.") + (planet < 10 ? "0" : "") + std::to_string(planet)));
   }
   std::vector<std::string_view> achievements;
   for (const auto& a : gpgs::scoreAchievements) achievements.push_back(a.id);
   achievements.push_back(gpgs::achievement_near_missed);
-  for (int planet = 2; planet <= 15; ++planet) achievements.push_back(gpgs::PlanetAchievement(planet));
+  for (int planet = 2; planet <= 15; ++planet)
+    achievements.push_back(gpgs::PlanetAchievement(planet));
   for (std::string_view id : achievements) {
     EXPECT_TRUE(english.Has("achievement." + std::string(id))) << id;
   }
@@ -406,10 +449,10 @@ TEST_F(MenuSceneTest, EveryLabelTheMenusShowIsInTheEnglishTable) {
 
 TEST_F(MenuSceneTest, PictureListsHaveAnEntryForEveryLanguageAndEveryVolumeStep) {
   MenuFixture f;
-  for (const auto* list : {&f.menus.vibrateOn, &f.menus.vibrateOff, &f.menus.windowedOn,
-                           &f.menus.windowedOff, &f.menus.vsyncOn, &f.menus.vsyncOff,
-                           &f.menus.customizeOn, &f.menus.customizeOff, &f.menus.defaultsOn,
-                           &f.menus.defaultsOff, &f.menus.backOn, &f.menus.backOff}) {
+  for (const auto* list :
+       {&f.menus.vibrateOn, &f.menus.vibrateOff, &f.menus.windowedOn, &f.menus.windowedOff,
+        &f.menus.vsyncOn, &f.menus.vsyncOff, &f.menus.customizeOn, &f.menus.customizeOff,
+        &f.menus.defaultsOn, &f.menus.defaultsOff, &f.menus.backOn, &f.menus.backOff}) {
     ASSERT_EQ(list->size(), 26u);
     for (const auto& t : *list) EXPECT_TRUE(t);
   }
@@ -486,7 +529,8 @@ TEST_F(LeaderboardPanelTest, ClosesOnItsCloseButtonAndOnTheBackKeyAndUnlocksTheM
   f.Frames(1);
   ASSERT_TRUE(Content(f)->activeSelf());
   EXPECT_TRUE(f.Named("NoAchievements")->activeSelf());
-  EXPECT_EQ(f.Named("Best")->Get<kel::TextRenderer>()->text, scene::Labels::Get("leaderboard.no_score"));
+  EXPECT_EQ(f.Named("Best")->Get<kel::TextRenderer>()->text,
+            scene::Labels::Get("leaderboard.no_score"));
 
   // A click beside the button does nothing; held for a while, the lock does not heal by itself.
   Click(f, glm::vec3(2.0f, 2.8f, 0.0f));
@@ -544,7 +588,7 @@ TEST_F(MenuSceneTest, TheEndScreenGroupHoldsShareAndLeaderboardOnce) {
 // A round screen without the arena's end-screen group: the menus make their own, which comes
 // and goes with the end screen's back button.
 TEST_F(MenuSceneTest, WithoutAnEndScreenGroupTheMenusMakeOneThatFollowsTheBackButton) {
-  MenuFixture bare(false);
+  MenuFixture bare(MenuFixture::Build::MenusOnly);
   EXPECT_TRUE(bare.menus.gameplayMenuTweet);
   kel::Scene scene;
   scene.time().ForceFrameTime(1.0f / 60.0f);
@@ -598,11 +642,10 @@ TEST_F(MenuSceneTest, FromTheSixthLaunchTheSplashGoesAtOnce) {
 }
 
 // The program's one call: the content and the menus' own behaviours, wired to it.
-TEST_F(MenuSceneTest, BuildMenusWiresTheScreenStateMachineAndThePointer) {
-  kel::Scene scene;
-  scene::BuildGameScene(scene);
-  if (!scene.FindByName("MainMenu", true)) scene::BuildMenus(scene);
-  scene::Menus m = scene::FindMenus(scene);
+TEST_F(MenuSceneTest, TheProgramsSceneWiresTheScreenStateMachineAndThePointer) {
+  MenuFixture f(MenuFixture::Build::Program);
+  kel::Scene& scene = f.scene;
+  const scene::Menus& m = f.menus;
   std::vector<GUIManager*> guis;
   scene.ForEachObject([&](kel::Object& o) {
     if (auto* g = o.Get<GUIManager>()) guis.push_back(g);
@@ -641,6 +684,54 @@ TEST_F(MenuSceneTest, BuildMenusWiresTheScreenStateMachineAndThePointer) {
   scene.ForEachObject([&](kel::Object& o) { count += o.Get<GUIManager>() ? 1 : 0; });
   EXPECT_EQ(count, 1);
   EXPECT_EQ(m.mainToGameplaySpinner->GetAll<MainToGameplaySpinScript>().size(), 1u);
+}
+
+// The wired menus with the pointer: the splash goes, a click on the options slides them in and
+// back, and a click on play flies the shop's planet up into a round.
+TEST_F(MenuSceneTest, TheWiredMenusAnswerThePointer) {
+  MenuFixture f(MenuFixture::Build::Program);
+  kel::Scene& scene = f.scene;
+  const scene::Menus& m = f.menus;
+  auto run = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) scene.Tick(1.0f / 60.0f);
+  };
+  auto click = [&](kel::Object* button) {
+    ASSERT_TRUE(button);
+    kel::InputEvent move;
+    move.kind = kel::InputEvent::Kind::MouseMove;
+    move.position = glm::vec2(scene.mainCamera()->WorldToScreenPoint(button->position()));
+    kel::InputEvent down = move, up = move;
+    down.kind = kel::InputEvent::Kind::MouseDown;
+    up.kind = kel::InputEvent::Kind::MouseUp;
+    scene.Tick(1.0f / 60.0f, {move});
+    scene.Tick(1.0f / 60.0f, {down});
+    scene.Tick(1.0f / 60.0f, {up});
+  };
+  kel::ObjectRef splash = m.splash;
+  run(4.0f);
+  EXPECT_FALSE(splash) << "the first launch's splash is gone after its fade";
+
+  click(m.mainMenuOptions);
+  run(1.0f);
+  EXPECT_TRUE(m.optionsMenu->activeSelf());
+  EXPECT_EQ(m.optionsMenu->localPosition.y, 0.0f);
+  EXPECT_FALSE(m.mainMenu->activeSelf());
+  click(m.optionsMenuBack);
+  run(1.0f);
+  EXPECT_TRUE(m.mainMenu->activeSelf());
+  EXPECT_EQ(m.mainMenu->localPosition.y, 0.0f);
+  EXPECT_FALSE(m.optionsMenu->activeSelf());
+
+  SaveManager::gamesPlayed = 1;  // not the first game: no tutorial
+  click(m.mainMenuPlay);
+  scene.Tick(1.0f / 60.0f);
+  int flying = 0;
+  scene.ForEachObject([&](kel::Object& o) { flying += o.name == "MainToGameplaySpinner" ? 1 : 0; });
+  EXPECT_EQ(flying, 1);
+  run(2.0f);
+  EXPECT_TRUE(Gameplay::gameOn);
+  EXPECT_TRUE(scene.FindWithTag("PlayerMain"));
+  EXPECT_FALSE(m.mainMenu->activeSelf());
 }
 
 }  // namespace

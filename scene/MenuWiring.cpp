@@ -1,0 +1,151 @@
+#include "scene/MenuWiring.h"
+
+#include <algorithm>
+#include <array>
+
+#include "enemies/SpecialBlackHoles.h"
+#include "enemies/SpecialParticles.h"
+#include "engine/Log.h"
+#include "engine/ParticleEffect.h"
+#include "engine/Scene.h"
+#include "engine/Trail.h"
+#include "engine/TriggerVolume.h"
+#include "menus/GUIManager.h"
+#include "menus/Instruct.h"
+#include "scene/ArenaScene.h"
+#include "scene/Art.h"
+#include "scene/ArtSprite.h"
+#include "scene/MenuScene.h"
+#include "scene/PlanetArt.h"
+
+namespace scene {
+
+namespace {
+
+using glm::vec2;
+using glm::vec3;
+
+// The arena's drawing layers that the round's planet and the holes share.
+constexpr int kTrailLayer = -20;
+constexpr int kPlanetLayer = -5;
+constexpr int kCoreLayer = 2;
+
+GUIManager* FindGUIManager(kel::Scene& scene) {
+  GUIManager* gui = nullptr;
+  scene.ForEachObject([&](kel::Object& o) {
+    if (!gui) gui = o.Get<GUIManager>();
+  });
+  return gui;
+}
+
+// The shop's planet parts and the flight effects on the round's planet template.
+void DressRoundPlanet(const Arena& arena) {
+  kel::Object* root = arena.player;
+  kel::Object* body = root ? root->FindChild("PlayerSpinner/PlayerActual") : nullptr;
+  if (!body) {
+    kel::LogWarning("the round's planet has no body: it keeps its first-planet look");
+    return;
+  }
+  if (root->FindChild("PlayerSpinner/PlayerActual/Looks")) return;
+  // The body's trigger is the globe's rim, in the body's own units.
+  const auto* rim = body->Get<kel::TriggerVolume>();
+  const float radius = rim ? rim->radius : 1.0f;
+
+  for (const char* old : {"Globe", "Atmosphere"}) {
+    if (kel::Object* o = body->FindChild(old)) o->SetActive(false);
+  }
+  kel::Object& looks = root->scene().Create("Looks", body);
+  looks.localScale = vec3(radius / planets::kGlobeRadius);
+  planets::BuildPlanet(looks, {kPlanetLayer}, false);
+
+  auto& effects = root->Add<SpecialParticles>();
+  effects.normalTrail = body->Get<kel::Trail>();
+  if (kel::Object* dust = body->FindChild("PlanetParticle")) {
+    effects.normalParticle = dust->Get<kel::ParticleEffect>();
+  }
+  std::array<kel::Object*, 22> own = planets::BuildEffects(*body, radius, kTrailLayer + 3);
+  for (int p = 2; p <= 21; ++p) *effects.EffectOf(p) = own[static_cast<size_t>(p)];
+}
+
+// A hole drawn as the arena's, `worldRadius` at its rim.
+kel::Object& SmallHole(kel::Scene& scene, const char* name, kel::Object* parent, vec3 at,
+                       float worldRadius) {
+  kel::Object& hole = scene.Create(name, parent);
+  hole.localPosition = at;
+  auto& look = hole.Add<ArtSprite>();
+  look.levels = art::BlackHoleCore();
+  look.size = vec2(2.0f * art::kBlackHoleArtExtent * worldRadius / 2.0f);
+  look.layer = kCoreLayer;
+  return hole;
+}
+
+// The tutorial's black hole: the arena's own stays at the round's centre, and the practice planet
+// orbits the tutorial's centre above it. It sits in the tutorial panel, so it goes with the panel.
+kel::Object* TutorialBlackHole(kel::Scene& scene, const Arena& arena, kel::Object* panel) {
+  if (!panel) return nullptr;
+  if (kel::Object* made = panel->FindChild("InstructBlackHole")) return made;
+  float worldRadius = 0.2f;
+  if (arena.blackHole) {
+    if (const auto* t = arena.blackHole->Get<kel::TriggerVolume>()) {
+      const vec3 s = arena.blackHole->lossyScale();
+      worldRadius = t->radius * std::max(s.x, s.y);
+    }
+  }
+  kel::Object& hole = SmallHole(scene, "InstructBlackHole", panel,
+                                kTutorialCentre - panel->position(), worldRadius);
+  hole.tag = "BlackHole";
+  hole.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(worldRadius));
+  hole.SetActive(false);
+  return &hole;
+}
+
+// Planet 16 brings two little black holes into the arena, well clear of the rings' triggers.
+void PlanetSixteenHoles(kel::Scene& scene) {
+  if (scene.FindByName("SpecialBlackHoles", true)) return;
+  kel::Object& holder = scene.Create("SpecialBlackHoles");
+  kel::Object& holes = scene.Create("Planet16BlackHoles", &holder);
+  SmallHole(scene, "HoleLeft", &holes, vec3(-2.9f, 2.9f, 0.0f), 0.09f);
+  SmallHole(scene, "HoleRight", &holes, vec3(2.9f, -2.9f, 0.0f), 0.09f);
+  holes.SetActive(false);
+  holder.Add<SpecialBlackHoles>().planet16 = &holes;
+}
+
+}  // namespace
+
+void SpawnAt::Start() {
+  if (original) scene().Instantiate(*original, at);
+  scene().Destroy(&object());
+}
+
+void WireMenus(kel::Scene& scene, const Arena& arena, const Menus& menus) {
+  DressRoundPlanet(arena);
+  WireMenus(scene, menus);
+
+  GUIManager* gui = FindGUIManager(scene);
+  if (!gui) {
+    kel::LogWarning("the menus' screen state machine is missing: the game cannot leave its menus");
+    return;
+  }
+  if (!gui->gameGUI) gui->gameGUI = arena.gameGUI;
+  if (!gui->GameMusicPlayer && arena.music)
+    gui->GameMusicPlayer = arena.music->Get<kel::AudioSource>();
+
+  if (kel::Object* panel = menus.instruct) {
+    if (auto* instruct = panel->Get<Instruct>()) {
+      instruct->player = arena.player;
+      if (arena.enemy01) instruct->enemiesToSpawn = {arena.enemy01};
+      instruct->blackHole = TutorialBlackHole(scene, arena, panel);
+      kel::Object* marker = scene.FindTemplate("InstructPlayer2");
+      if (!marker) {
+        marker = &scene.CreateTemplate("InstructPlayer2");
+        auto& spawn = marker->Add<SpawnAt>();
+        spawn.original = arena.player;
+        spawn.at = kTutorialCentre;
+      }
+      instruct->player2 = marker;
+    }
+  }
+  PlanetSixteenHoles(scene);
+}
+
+}  // namespace scene
