@@ -9,6 +9,7 @@
 #include "engine/Fonts.h"
 #include "engine/ImageDraw.h"
 #include "engine/Random.h"
+#include "scene/PaintKit.h"
 
 namespace scene::art {
 
@@ -34,14 +35,6 @@ float Gauss(float d, float sigma) {
 // Coverage of a signed distance (negative inside) over an edge `aa` wide.
 float Cover(float sd, float aa) {
   return std::clamp(0.5f - sd / aa, 0.0f, 1.0f);
-}
-
-uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
-  uint32_t h = seed * 0x9E3779B9u ^ x * 0x85EBCA6Bu;
-  h = (h ^ (h >> 13)) * 0xC2B2AE35u;
-  h ^= y * 0x27D4EB2Fu;
-  h = (h ^ (h >> 15)) * 0x85EBCA6Bu;
-  return h ^ (h >> 16);
 }
 
 // Fractal value noise in [0, 1]; with a period the pattern wraps after that many cells.
@@ -70,151 +63,11 @@ vec4 Over(vec4 dst, vec4 src) {
   return src + dst * (1.0f - src.a);
 }
 
-// Premultiplied RGBA in floats, so layers composite without rounding. Art coordinates run over
-// ±extent with y up (the texture's top row is +y).
-class Canvas {
- public:
-  Canvas(int w, int h, vec2 extent)
-      : width(std::max(w, 1)),
-        height(std::max(h, 1)),
-        extent(extent),
-        px(static_cast<size_t>(width) * static_cast<size_t>(height), vec4(0.0f)) {}
-  Canvas(int size, float extent) : Canvas(size, size, vec2(extent)) {}
-
-  int width, height;
-  vec2 extent;
-  std::vector<vec4> px;
-
-  vec4& at(int x, int y) { return px[static_cast<size_t>(y) * width + x]; }
-  const vec4& at(int x, int y) const { return px[static_cast<size_t>(y) * width + x]; }
-  vec2 Point(int x, int y) const {
-    return vec2(
-        ((static_cast<float>(x) + 0.5f) / static_cast<float>(width) * 2.0f - 1.0f) * extent.x,
-        (1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(height) * 2.0f) * extent.y);
-  }
-  // Art units per texel.
-  float texel() const { return 2.0f * extent.x / static_cast<float>(width); }
-
-  // fn(point) → premultiplied colour, laid over what is there.
-  template <class F>
-  void Paint(F&& fn) {
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) at(x, y) = Over(at(x, y), fn(Point(x, y)));
-    }
-  }
-  // fn(point) → light, added.
-  template <class F>
-  void Light(F&& fn) {
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        vec3 l = fn(Point(x, y));
-        at(x, y) += vec4(l, 0.0f);
-      }
-    }
-  }
-};
-
-Canvas Half(const Canvas& c) {
-  Canvas h((c.width + 1) / 2, (c.height + 1) / 2, c.extent);
-  for (int y = 0; y < h.height; ++y) {
-    for (int x = 0; x < h.width; ++x) {
-      vec4 sum(0.0f);
-      for (int dy = 0; dy < 2; ++dy) {
-        for (int dx = 0; dx < 2; ++dx) {
-          sum += c.at(std::min(2 * x + dx, c.width - 1), std::min(2 * y + dy, c.height - 1));
-        }
-      }
-      h.at(x, y) = sum * 0.25f;
-    }
-  }
-  return h;
-}
-
-// Tiny noise under the rounding, so dim gradients do not fall into visible steps.
-float Dither(int x, int y) {
-  return (static_cast<float>(Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 77u) &
-                             1023u) /
-              1023.0f -
-          0.5f) /
-         255.0f;
-}
-
-// Transparent texels take the colour of their neighbours, a few texels deep, so a filtering GPU
-// never mixes in the black of an empty texel at a soft edge.
-void Bleed(std::vector<vec4>& straight, int w, int h) {
-  constexpr float kEmpty = 0.5f / 255.0f;
-  std::vector<uint8_t> known(straight.size());
-  for (size_t i = 0; i < straight.size(); ++i) known[i] = straight[i].a > kEmpty ? 1 : 0;
-  std::vector<std::pair<size_t, vec3>> found;
-  for (int pass = 0; pass < 4; ++pass) {
-    found.clear();
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        size_t i = static_cast<size_t>(y) * w + x;
-        if (known[i]) continue;
-        vec3 sum(0.0f);
-        int n = 0;
-        if (x > 0 && known[i - 1]) sum += vec3(straight[i - 1]), ++n;
-        if (x + 1 < w && known[i + 1]) sum += vec3(straight[i + 1]), ++n;
-        if (y > 0 && known[i - w]) sum += vec3(straight[i - w]), ++n;
-        if (y + 1 < h && known[i + w]) sum += vec3(straight[i + w]), ++n;
-        if (n > 0) found.emplace_back(i, sum / static_cast<float>(n));
-      }
-    }
-    if (found.empty()) break;
-    for (const auto& [i, rgb] : found) {
-      straight[i] = vec4(rgb, 0.0f);
-      known[i] = 1;
-    }
-  }
-}
-
-std::shared_ptr<kel::Texture> Store(const std::vector<vec4>& straight, int w, int h,
-                                    const std::string& name) {
-  auto t = kel::MakeTexture(name, w, h);
-  std::vector<uint8_t>& out = t->pixels();
-  for (size_t i = 0; i < straight.size(); ++i) {
-    for (int k = 0; k < 4; ++k) {
-      out[i * 4 + k] = static_cast<uint8_t>(std::clamp(straight[i][k], 0.0f, 1.0f) * 255.0f + 0.5f);
-    }
-  }
-  t->MarkChanged();
-  return t;
-}
-
-// Light: strength in alpha (the brightest channel), colour in RGB.
-std::shared_ptr<kel::Texture> ToLight(const Canvas& c, const std::string& name) {
-  std::vector<vec4> s(c.px.size());
-  for (int y = 0; y < c.height; ++y) {
-    for (int x = 0; x < c.width; ++x) {
-      vec3 l = glm::max(vec3(c.at(x, y)), vec3(0.0f));
-      float a = std::max({l.r, l.g, l.b});
-      if (a <= 0.0f) {
-        s[static_cast<size_t>(y) * c.width + x] = vec4(0.0f);
-        continue;
-      }
-      vec3 rgb = glm::min(l / a, vec3(1.0f));
-      s[static_cast<size_t>(y) * c.width + x] = vec4(rgb, std::min(a, 1.0f) + Dither(x, y));
-    }
-  }
-  // No bleeding: added light that is filtered towards an empty texel only fades a little sooner.
-  return Store(s, c.width, c.height, name);
-}
-
-// Blended: straight alpha.
-std::shared_ptr<kel::Texture> ToBlended(const Canvas& c, const std::string& name) {
-  std::vector<vec4> s(c.px.size());
-  for (int y = 0; y < c.height; ++y) {
-    for (int x = 0; x < c.width; ++x) {
-      vec4 p = c.at(x, y);
-      float a = std::clamp(p.a, 0.0f, 1.0f);
-      s[static_cast<size_t>(y) * c.width + x] =
-          a > 1e-5f ? vec4(glm::min(vec3(p) / a, vec3(1.0f)), a + Dither(x, y) * a) : vec4(0.0f);
-    }
-  }
-  Bleed(s, c.width, c.height);
-  return Store(s, c.width, c.height, name);
-}
+// The canvas and its conversions to textures are the paint kit's, shared with the menus' art.
+using paint::Canvas;
+using paint::Half;
+using paint::ToBlended;
+using paint::ToLight;
 
 enum class Kind { Light, Blended };
 

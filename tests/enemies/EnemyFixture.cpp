@@ -231,13 +231,7 @@ int EnemyFixture::SoundCount(const std::string& operation) {
     std::string source = e.value("source", "");
     if (std::find(sources.begin(), sources.end(), source) != sources.end()) ++played;
   }
-  // A manager that only records what it is asked for plays nothing; its requests are then the
-  // evidence. A manager that does both gives the same count either way.
-  int requested = 0;
-  for (const auto& e : scene.trace().EventsOf("sound_request")) {
-    if (e.value("name", "") == operation) ++requested;
-  }
-  return std::max(played, requested);
+  return played;
 }
 
 std::vector<kel::Object*> EnemyFixture::Copies(const std::string& name) const {
