@@ -1,23 +1,17 @@
 #include "round/ScreenBoundsDefine.h"
 
+#include "engine/Blackboard.h"
 #include "engine/Camera.h"
 #include "engine/Scene.h"
-#include "engine/StateRegistry.h"
-
-bool ScreenBoundsDefine::screenBoundsRefresh = false;
-
-void ScreenBoundsDefine::ResetStatics() {
-  screenBoundsRefresh = false;
-}
 
 namespace {
-const kel::StateRegistry::Registrar registered{
-    "ScreenBoundsDefine",
-    [] {
-      return nlohmann::json{{"screenBoundsRefresh", ScreenBoundsDefine::screenBoundsRefresh}};
-    },
-    ScreenBoundsDefine::ResetStatics};
+const kel::Blackboard board{"ScreenBoundsDefine",
+                            {{"screenBoundsRefresh", ScreenBoundsDefine::screenBoundsRefresh}}};
 }  // namespace
+
+void ScreenBoundsDefine::ResetStatics() {
+  board.Reset();
+}
 
 void ScreenBoundsDefine::Start() {
   PlaceMarkers();

@@ -8,7 +8,7 @@ class ScreenBoundsDefine : public kel::Script<ScreenBoundsDefine> {
  public:
   // Re-place the markers at the next frame (a window or resolution change shows from the next
   // round on).
-  static bool screenBoundsRefresh;
+  static inline bool screenBoundsRefresh = false;
   static void ResetStatics();
 
   kel::ObjectRef screenLeft, screenRight, screenTop, screenBottom;
