@@ -1,4 +1,5 @@
 // Where and when enemies and power-ups come in.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,15 @@ constexpr Band kBands[] = {
     {15, 19, 4, 0.01f, 0},   {20, 29, 5, 0.005f, 75}, {30, 39, 6, 0.005f, 73},
     {40, 49, 7, 0.005f, 70}, {50, 74, 8, 0.005f, 65}, {75, INT32_MAX, 0, 0.005f, 65},
 };
+
+// The shortest interval the bands reach by design: from score 20 on it stops falling once it is
+// below 1, one step under. Below score 20 a round that lingers would otherwise drive it to zero
+// and then spawn an enemy every frame.
+constexpr float kShortestEnemyInterval = 1.0f - 0.005f;
+
+float Shortened(float interval, float step) {
+  return std::min(interval, std::max(kShortestEnemyInterval, interval - step));
+}
 
 }  // namespace
 
@@ -109,9 +119,9 @@ void Gameplay::EnemyClock() {
     if (band.overrideRoll > 0) {
       if (scene().random().Range(0, 100) >= band.overrideRoll) enemySpawnTimer01 = 0.75f;
       // From score 20 on the interval stops falling once it is below 1.
-      if (oldInterval >= 1.0f) enemySpawnTimer02 = oldInterval - band.intervalStep;
+      if (oldInterval >= 1.0f) enemySpawnTimer02 = Shortened(oldInterval, band.intervalStep);
     } else {
-      enemySpawnTimer02 = oldInterval - band.intervalStep;
+      enemySpawnTimer02 = Shortened(oldInterval, band.intervalStep);
     }
   }
 }

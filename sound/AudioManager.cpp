@@ -116,7 +116,7 @@ void AudioManager::setVolumes() {
 }
 
 void AudioManager::PlayMenuClick() {
-  randPitch = scene().random().Range(0.6f, 0.75f);
+  randPitch = scene().looks().Range(0.6f, 0.75f);
   kel::AudioSource* source = buttonRandomPlayer == 1   ? buttonPlayer.get()
                              : buttonRandomPlayer == 2 ? buttonPlayer2.get()
                              : buttonRandomPlayer == 3 ? buttonPlayer3.get()
@@ -169,7 +169,7 @@ void AudioManager::PlayBong() {
 }
 
 void AudioManager::PlayEnemyExplode() {
-  enemyExplodeRandSound = scene().random().Range(0, 3);
+  enemyExplodeRandSound = scene().looks().Range(0, 3);
   kel::AudioClipPtr clip = static_cast<size_t>(enemyExplodeRandSound) < enemyExplode.size()
                                ? enemyExplode[static_cast<size_t>(enemyExplodeRandSound)]
                                : nullptr;
@@ -207,7 +207,7 @@ void AudioManager::Point() {
 }
 
 void AudioManager::PlaySuckedIn() {
-  suckedInRandPitch = scene().random().Range(0.9f, 1.3f);
+  suckedInRandPitch = scene().looks().Range(0.9f, 1.3f);
   // Unlike the other groups, the turn only moves on when something was to play.
   if (!Allowed(suckedIn)) return;
   kel::AudioSource* source =

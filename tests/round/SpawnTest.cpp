@@ -168,16 +168,18 @@ TEST_F(SpawnTest, ScoreOfExactlyFiveSpawnsTwoEnemies) {
   EXPECT_NE(spawns[1]["x"].get<float>(), marker.x);
 }
 
-// Below score 20 the interval falls with every spawn and has no floor; from 20 on it falls only
-// while it is at least 1.
+// The interval falls with every spawn down to 0.995, the shortest the bands reach (from score 20 on
+// it falls only while it is at least 1); a round lingering at a low score used to drive it to zero
+// and then spawn an enemy every frame.
 TEST_F(SpawnTest, IntervalFloorAppliesFromScoreTwenty) {
   struct Case {
     int score;
     float before, after;
   };
   const Case cases[] = {
-      {25, 1.0f, 0.995f}, {25, 0.995f, 0.995f}, {60, 0.5f, 0.5f},
-      {15, 0.5f, 0.49f},  {3, 0.02f, -0.03f},
+      {25, 1.0f, 0.995f},  {25, 0.995f, 0.995f}, {60, 0.5f, 0.5f},
+      {15, 1.0f, 0.995f},  {15, 0.5f, 0.5f},     {3, 1.02f, 0.995f},
+      {3, 0.995f, 0.995f}, {7, 1.01f, 0.995f},   {3, 2.25f, 2.2f},
   };
   RoundFixture f;
   StartRoundWithoutPlanet(f);

@@ -157,9 +157,9 @@ TEST_F(AudioManagerTest, TheInstanceGoesWithItsScene) {
 TEST_F(AudioManagerTest, ClicksTakeTurnsOverTheThreeButtonSourcesAtARandomPitch) {
   Begin();
   for (int i = 0; i < 4; ++i) {
-    kel::Random expected = scene.random();
+    kel::Random expected = scene.looks();
     manager->PlayMenuClick();
-    EXPECT_EQ(manager->randPitch, expected.Range(0.6f, 0.75f)) << "drawn from the game generator";
+    EXPECT_EQ(manager->randPitch, expected.Range(0.6f, 0.75f)) << "drawn from the looks generator";
     EXPECT_GE(manager->randPitch, 0.6f);
     EXPECT_LE(manager->randPitch, 0.75f);
   }
@@ -242,7 +242,7 @@ TEST_F(AudioManagerTest, ExplosionsDrawOneOfTheFirstThreeClipsAndTakeTurns) {
   manager->enemyExplode.push_back(TestClip("enemyExplode04", 0.5));
   std::set<int> drawn;
   for (int i = 0; i < 60; ++i) {
-    kel::Random expected = scene.random();
+    kel::Random expected = scene.looks();
     manager->PlayEnemyExplode();
     EXPECT_EQ(manager->enemyExplodeRandSound, expected.Range(0, 3));
     drawn.insert(manager->enemyExplodeRandSound);
@@ -272,7 +272,7 @@ TEST_F(AudioManagerTest, ExplosionsDrawOneOfTheFirstThreeClipsAndTakeTurns) {
 TEST_F(AudioManagerTest, SwallowingOnlyTakesItsTurnWhenItPlays) {
   Begin();
   for (int i = 0; i < 4; ++i) {
-    kel::Random expected = scene.random();
+    kel::Random expected = scene.looks();
     manager->PlaySuckedIn();
     EXPECT_EQ(manager->suckedInRandPitch, expected.Range(0.9f, 1.3f));
     json play = Plays().back();
