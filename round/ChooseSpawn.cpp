@@ -26,6 +26,9 @@ constexpr Band kBands[] = {
     {40, 49, 7, 0.005f, 70}, {50, 74, 8, 0.005f, 65}, {75, INT32_MAX, 0, 0.005f, 65},
 };
 
+// The black hole, the rings and the planet all lie at z = 0.
+constexpr float kPlayPlaneZ = 0.0f;
+
 // The shortest interval the bands reach by design: from score 20 on it stops falling once it is
 // below 1, one step under. Below score 20 a round that lingers would otherwise drive it to zero
 // and then spawn an enemy every frame.
@@ -53,20 +56,18 @@ void Gameplay::ChooseSpawn() {
     return;
   }
   // 15 % of the screen beyond the edge; along the edge the point is r world units from the
-  // centre line.
+  // centre line. The depth only places the point in front of the camera; the marker itself goes
+  // on the play plane, or the enemies would fly toward the centre in depth as well and crawl
+  // across the screen at a fraction of their speed.
   glm::vec3 marker;
   if (a < 25) {
-    glm::vec3 p = camera->ViewportToWorldPoint({-0.15f, 0.0f, 35.0f});
-    marker = {p.x, r, p.z};
+    marker = {camera->ViewportToWorldPoint({-0.15f, 0.0f, 35.0f}).x, r, kPlayPlaneZ};
   } else if (a < 50) {
-    glm::vec3 p = camera->ViewportToWorldPoint({1.15f, 0.0f, 35.0f});
-    marker = {p.x, r, p.z};
+    marker = {camera->ViewportToWorldPoint({1.15f, 0.0f, 35.0f}).x, r, kPlayPlaneZ};
   } else if (a < 75) {
-    glm::vec3 p = camera->ViewportToWorldPoint({0.0f, 1.15f, 35.0f});
-    marker = {r, p.y, p.z};
+    marker = {r, camera->ViewportToWorldPoint({0.0f, 1.15f, 35.0f}).y, kPlayPlaneZ};
   } else {
-    glm::vec3 p = camera->ViewportToWorldPoint({0.0f, -0.15f, 35.0f});
-    marker = {r, p.y, p.z};
+    marker = {r, camera->ViewportToWorldPoint({0.0f, -0.15f, 35.0f}).y, kPlayPlaneZ};
   }
   spawnLocation->SetPosition(marker);
 }

@@ -20,7 +20,8 @@ void StartRoundWithoutPlanet(RoundFixture& f) {
   f.scene.trace().Clear();
 }
 
-// The spawn point lies 15 % of the screen beyond one edge, at depth 35 from the camera, and
+// The spawn point lies 15 % of the screen beyond one edge, on the play plane (z = 0, where the
+// black hole is; an enemy sent from the depth-35 point crawled toward the centre in depth), and
 // r world units (never 0, at most 4) along the edge; the four edges come up equally often.
 TEST_F(SpawnTest, SpawnPointsLieJustOutsideTheFourEdges) {
   RoundFixture f;
@@ -32,7 +33,7 @@ TEST_F(SpawnTest, SpawnPointsLieJustOutsideTheFourEdges) {
   for (int i = 0; i < 4000; ++i) {
     f.gameplay->ChooseSpawn();
     glm::vec3 p = f.spawnLocation->position();
-    ASSERT_FLOAT_EQ(p.z, 25.0f);
+    ASSERT_FLOAT_EQ(p.z, 0.0f);
     std::string edge;
     float along = 0.0f;
     if (std::abs(std::abs(p.x) - outX) < 1e-3f) {
