@@ -36,7 +36,7 @@ struct PlanetInfo {
   std::string_view priceText;  // the shop's price label
   int price;                   // total points spent to unlock it
   // The games-service achievement reported when the shop shows it owned; empty for none.
-  std::string_view achievement;
+  std::string_view achievement = {};
   bool shadow;  // the shop's shadow object shows beneath it
   // The globe shows, painted with planetSkin[number]; when false the extra model is the planet.
   bool globe;

@@ -2,10 +2,10 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Scene.h"
-#include "scene/ArenaScene.h"
-#include "scene/AudioScene.h"
-#include "scene/MenuScene.h"
-#include "scene/MenuWiring.h"
+#include "scene/arena/ArenaScene.h"
+#include "scene/menus/MenuScene.h"
+#include "scene/menus/MenuWiring.h"
+#include "scene/sound/AudioScene.h"
 #include "sound/AudioManager.h"
 
 namespace scene {

@@ -286,8 +286,6 @@ std::vector<std::string> PoCatalog::Keys() const {
   return keys;
 }
 
-// ---------------------------------------------------------------------------------------------
-
 int Labels::LanguageCount() {
   return static_cast<int>(kel::Fonts::Languages().size());
 }
@@ -351,8 +349,6 @@ kel::FontSpec Labels::Font(int language, bool bold) {
   }
   return font;
 }
-
-// ---------------------------------------------------------------------------------------------
 
 void TranslatedText::Update() {
   if (shown_ != SaveManager::language) Apply();

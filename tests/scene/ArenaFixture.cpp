@@ -6,8 +6,8 @@
 #include "engine/StateRegistry.h"
 #include "progress/SaveManager.h"
 #include "round/Gameplay.h"
-#include "scene/AudioScene.h"
-#include "scene/Sounds.h"
+#include "scene/sound/AudioScene.h"
+#include "scene/sound/Sounds.h"
 
 namespace scene_test {
 

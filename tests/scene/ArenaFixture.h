@@ -8,7 +8,7 @@
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
-#include "scene/ArenaScene.h"
+#include "scene/arena/ArenaScene.h"
 
 namespace scene_test {
 

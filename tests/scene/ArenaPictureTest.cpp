@@ -15,7 +15,7 @@
 #include "engine/Trail.h"
 #include "progress/SaveManager.h"
 #include "round/Gameplay.h"
-#include "scene/Art.h"
+#include "scene/art/ArenaArt.h"
 #include "tests/scene/ArenaFixture.h"
 
 namespace scene_test {

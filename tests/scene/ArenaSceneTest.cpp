@@ -22,7 +22,7 @@
 #include "round/PlayerActualScript.h"
 #include "round/PlayerScript.h"
 #include "round/ScreenBoundsDefine.h"
-#include "scene/Art.h"
+#include "scene/art/ArenaArt.h"
 #include "tests/scene/ArenaFixture.h"
 
 namespace scene_test {

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "engine/Scene.h"
-#include "scene/Art.h"
-#include "scene/ArtSprite.h"
+#include "scene/art/ArtSprite.h"
+#include "scene/art/PlanetArt.h"
 
 namespace scene_test {
 

@@ -5,9 +5,9 @@
 
 #include "engine/StateRegistry.h"
 #include "progress/SaveManager.h"
-#include "scene/ArenaScene.h"
-#include "scene/AudioScene.h"
 #include "scene/GameScene.h"
+#include "scene/arena/ArenaScene.h"
+#include "scene/sound/AudioScene.h"
 
 namespace menu_test {
 

@@ -10,7 +10,7 @@
 #include "engine/LocalGamesService.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
-#include "scene/MenuScene.h"
+#include "scene/menus/MenuScene.h"
 
 namespace menu_test {
 

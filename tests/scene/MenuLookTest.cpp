@@ -19,8 +19,8 @@
 #include "progress/SaveManager.h"
 #include "progress/SelectMenu.h"
 #include "round/gpgs.h"
-#include "scene/ArenaScene.h"
-#include "scene/PlanetArt.h"
+#include "scene/arena/ArenaScene.h"
+#include "scene/art/PlanetArt.h"
 #include "tests/scene/MenuFixture.h"
 
 namespace menu_test {

@@ -27,7 +27,7 @@
 #include "round/MainToGameplaySpinScript.h"
 #include "round/gpgs.h"
 #include "scene/Labels.h"
-#include "scene/PlanetArt.h"
+#include "scene/art/PlanetArt.h"
 #include "tests/scene/MenuFixture.h"
 
 namespace menu_test {

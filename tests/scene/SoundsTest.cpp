@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/Sounds.h"
+#include "scene/sound/Sounds.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "engine/StateRegistry.h"
 #include "progress/SaveManager.h"
 #include "round/PlayerActualScript.h"
-#include "scene/AudioScene.h"
-#include "scene/Sounds.h"
+#include "scene/sound/AudioScene.h"
+#include "scene/sound/Sounds.h"
 #include "sound/AudioManager.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "scene/PaintKit.h"
+#include "scene/art/PaintKit.h"
 
 #include <utility>
 
-#include "scene/Art.h"
+#include "scene/art/ArenaArt.h"
 
 namespace scene::paint {
 
@@ -125,11 +125,11 @@ std::shared_ptr<kel::Texture> ToLight(const Canvas& c, const std::string& name) 
 namespace {
 
 template <class Convert>
-std::vector<kel::TexturePtr> Levels(Canvas c, const std::string& name, int smallest,
+std::vector<kel::TexturePtr> Levels(Canvas c, const std::string& name, int smallest, int largest,
                                     Convert convert) {
   std::vector<kel::TexturePtr> levels;
   while (true) {
-    levels.push_back(convert(c, name + "-" + std::to_string(c.width)));
+    if (c.width <= largest) levels.push_back(convert(c, name + "-" + std::to_string(c.width)));
     if (c.width / 2 < smallest || c.width < 2) break;
     c = Half(c);
   }
@@ -138,13 +138,15 @@ std::vector<kel::TexturePtr> Levels(Canvas c, const std::string& name, int small
 
 }  // namespace
 
-std::vector<kel::TexturePtr> BlendedLevels(Canvas c, const std::string& name, int smallest) {
-  return Levels(std::move(c), name, smallest,
+std::vector<kel::TexturePtr> BlendedLevels(Canvas c, const std::string& name, int smallest,
+                                           int largest) {
+  return Levels(std::move(c), name, smallest, largest,
                 [](const Canvas& k, const std::string& n) { return ToBlended(k, n); });
 }
 
-std::vector<kel::TexturePtr> LightLevels(Canvas c, const std::string& name, int smallest) {
-  return Levels(std::move(c), name, smallest,
+std::vector<kel::TexturePtr> LightLevels(Canvas c, const std::string& name, int smallest,
+                                         int largest) {
+  return Levels(std::move(c), name, smallest, largest,
                 [](const Canvas& k, const std::string& n) { return ToLight(k, n); });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The menus' pictures, painted in code in the arena's style (scene/Art.h: glass panels, tinted
-// button faces with a bright rim, additive light). Sizes are in world units as the picture is
-// seen on screen; each picture is painted once and shared.
+// The menus' pictures, painted in code in the arena's style (scene/art/ArenaArt.h: glass panels,
+// tinted button faces with a bright rim, additive light). Sizes are in world units as the picture
+// is seen on screen; each picture is painted once and shared.
 #include <glm/glm.hpp>
 
 #include <string>

@@ -161,6 +161,10 @@ void MixInto(std::vector<float>& target, const std::vector<float>& source, size_
 void Normalize(std::vector<float>& samples, float peak);
 // Half-cosine fades of the given lengths at both ends, so a clip starts and stops without a click.
 void FadeEnds(std::vector<float>& samples, double sampleRate, double fadeIn, double fadeOut);
+// Just below full scale (-1 dB), so that resampling at odd pitches never clips.
+inline constexpr float kPeak = 0.89f;
+// Whole samples in `seconds` at `rate`.
+size_t Count(double seconds, double rate);
 
 }  // namespace synth
 

@@ -1,6 +1,6 @@
 #pragma once
 // The menus' scene content: every panel, button, label, template and picture that the menu
-// behaviours expect, built in code beside the arena (scene/ArenaScene.h) in the same style.
+// behaviours expect, built in code beside the arena (scene/arena/ArenaScene.h) in the same style.
 //
 // Panels (each a root object that the screen state machine moves along its local y only):
 //   "MainMenu"        (0, 0, 0) active: the logo, the shop's planet at (0, 0.9) with its arrows

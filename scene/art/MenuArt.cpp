@@ -1,4 +1,4 @@
-#include "scene/MenuArt.h"
+#include "scene/art/MenuArt.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/Fonts.h"
-#include "scene/Art.h"
-#include "scene/PaintKit.h"
+#include "scene/art/ArenaArt.h"
+#include "scene/art/PaintKit.h"
 
 namespace scene::menuart {
 

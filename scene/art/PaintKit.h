@@ -1,14 +1,14 @@
 #pragma once
 // The small painting kit of the menus' and planets' art: a float canvas in premultiplied RGBA
 // with y up over ±extent art units, signed-distance shapes with antialiased coverage, noise, and
-// the conversion into the engine's straight-alpha textures. It paints the way scene/Art.cpp does
-// (the same conventions, density and halving levels), so the menus sit beside the arena in one
-// style.
+// the conversion into the engine's straight-alpha textures. Every painter of the game
+// (arena, planets, menus) paints with it, so they share one style, density and halving levels.
 #include <glm/glm.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,13 +61,14 @@ inline float Hash01(uint32_t x, uint32_t y, uint32_t seed) {
   return static_cast<float>(Hash(x, y, seed) & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
 }
 
-// Fractal value noise in [0, 1].
-inline float Fbm(vec2 p, uint32_t seed, int octaves) {
+// Fractal value noise in [0, 1]; with a period the pattern wraps after that many cells.
+inline float Fbm(vec2 p, uint32_t seed, int octaves, glm::ivec2 period = glm::ivec2(0)) {
   float sum = 0.0f, amp = 0.5f, norm = 0.0f;
   for (int o = 0; o < octaves; ++o) {
-    sum += amp * kel::ValueNoise(p, seed + static_cast<uint32_t>(o) * 1013u);
+    sum += amp * kel::ValueNoise(p, seed + static_cast<uint32_t>(o) * 1013u, period);
     norm += amp;
     p *= 2.0f;
+    period *= 2;
     amp *= 0.5f;
   }
   return sum / norm;
@@ -233,9 +234,12 @@ Canvas FromTexture(const kel::Texture& t, vec2 extent);
 std::shared_ptr<kel::Texture> ToBlended(const Canvas& c, const std::string& name);
 // Light for additive drawing: colour in RGB, strength (the brightest channel) in alpha.
 std::shared_ptr<kel::Texture> ToLight(const Canvas& c, const std::string& name);
-// Halving levels down to `smallest` texels across, largest first.
-std::vector<kel::TexturePtr> BlendedLevels(Canvas c, const std::string& name, int smallest);
-std::vector<kel::TexturePtr> LightLevels(Canvas c, const std::string& name, int smallest);
+// Halving levels down to `smallest` texels across, largest first, leaving out those wider than
+// `largest` (a picture painted large for its detail and shown only smaller).
+std::vector<kel::TexturePtr> BlendedLevels(Canvas c, const std::string& name, int smallest,
+                                           int largest = std::numeric_limits<int>::max());
+std::vector<kel::TexturePtr> LightLevels(Canvas c, const std::string& name, int smallest,
+                                         int largest = std::numeric_limits<int>::max());
 
 // Texels for a world size on the reference 720-pixel screen (scene::art::kPixelsPerUnit).
 int PixelsFor(float worldSize);

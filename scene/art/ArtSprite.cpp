@@ -1,4 +1,4 @@
-#include "scene/ArtSprite.h"
+#include "scene/art/ArtSprite.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "scene/AudioScene.h"
+#include "scene/sound/AudioScene.h"
 
 #include "engine/AudioSource.h"
 #include "engine/Scene.h"
 #include "progress/SaveManager.h"
-#include "scene/Sounds.h"
+#include "scene/sound/Sounds.h"
 #include "sound/AudioManager.h"
 
 namespace scene {

@@ -1,4 +1,4 @@
-#include "scene/MenuWiring.h"
+#include "scene/menus/MenuWiring.h"
 
 #include <algorithm>
 #include <array>
@@ -12,11 +12,11 @@
 #include "engine/TriggerVolume.h"
 #include "menus/GUIManager.h"
 #include "menus/Instruct.h"
-#include "scene/ArenaScene.h"
-#include "scene/Art.h"
-#include "scene/ArtSprite.h"
-#include "scene/MenuScene.h"
-#include "scene/PlanetArt.h"
+#include "scene/arena/ArenaScene.h"
+#include "scene/art/ArenaArt.h"
+#include "scene/art/ArtSprite.h"
+#include "scene/art/PlanetArt.h"
+#include "scene/menus/MenuScene.h"
 
 namespace scene {
 

@@ -1,6 +1,9 @@
 #pragma once
-// The game's pictures, painted in code. Each function paints its picture the first time it is
-// asked for and hands out the same one afterwards, so every scene (and every test) shares them.
+// The arena's pictures, painted in code: the black hole, the rings and the sky (ArenaArt.cpp), the
+// enemies (EnemyArt.cpp), the effects (EffectArt.cpp) and the round screen (RoundScreenArt.cpp).
+// The planets' pictures are in PlanetArt.h, the menus' in MenuArt.h. Each function paints its
+// picture the first time it is asked for and hands out the same one afterwards, so every scene (and
+// every test) shares them.
 //
 // Pictures are painted at the density the arena shows them at on a 720-pixel-high (or -wide)
 // screen, about one texel per screen pixel, because the headless renderer samples the nearest
@@ -55,38 +58,6 @@ kel::TexturePtr Nebula();             // ±kNebulaExtent (light)
 kel::TexturePtr Vignette();           // ±kVignetteExtent, darkening towards the corners
 inline constexpr float kNebulaExtent = 8.0f;
 inline constexpr float kVignetteExtent = 12.0f;
-
-// Planets. One look is a handful of colours and amounts; the same painter makes all of them.
-struct PlanetLook {
-  glm::vec3 base{0.1f, 0.3f, 0.7f};    // oceans, or the main band colour of a gas giant
-  glm::vec3 second{0.2f, 0.5f, 0.3f};  // lowlands, or the second band colour
-  glm::vec3 third{0.7f, 0.6f, 0.4f};   // highlands and deserts, or storms
-  float land = 0.4f;                   // 0 … 1 of the surface above the sea (rocky planets)
-  int bands = 0;                       // above 0: a gas giant with about this many bands
-  float bandTurbulence = 0.5f;
-  int craters = 0;
-  float clouds = 0.0f;  // 0 … 1 cover
-  glm::vec3 cloudColor{1.0f};
-  float ice = 0.0f;         // 0 … 1: polar caps
-  float cityLights = 0.0f;  // 0 … 1: lights on the night side
-  float specular = 0.0f;    // shine of the seas
-  glm::vec3 atmosphere{0.5f, 0.75f, 1.0f};
-  float atmosphereStrength = 0.8f;
-  bool ring = false;
-  glm::vec3 ringColor{0.85f, 0.78f, 0.6f};
-  float ringTilt = 20.0f;   // degrees
-  float axialTilt = 18.0f;  // degrees the surface pattern is turned
-  uint32_t seed = 1;
-};
-// Half the picture's side in planet radii (rings reach further out).
-float PlanetArtExtent(const PlanetLook& look);
-// A fresh, uncached picture of `pixels` × `pixels`. It is lit from below, where the black hole
-// is when the planet rides its arm: the planet's own down always points at the centre.
-std::shared_ptr<kel::Texture> PaintPlanet(const PlanetLook& look, int pixels);
-Levels PlanetLevels(const PlanetLook& look, int pixels);
-PlanetLook FirstPlanetLook();
-const Levels& FirstPlanet();
-kel::TexturePtr PlanetTrail();  // across the ribbon, soft at both sides (light)
 
 // Enemies, each at ±1 of its own art units. Shape and colour tell them apart.
 const Levels& MineBody();       // Enemy01: a red spiked mine (blended)

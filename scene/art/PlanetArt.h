@@ -1,8 +1,11 @@
 #pragma once
-// The 21 planets' looks: the globe pictures (the skins SetPlanetSkin paints a globe with), the
-// extra models that SpecialsEnable switches (rings, a corona, a machine cube, a face, discs, and
-// the whole planet for those without a globe) and the flight effects that SpecialParticles
-// switches on the round's planet. What each planet has comes from progress/PlanetCatalog.
+// Every planet picture. The one painter of lit globes from a handful of colours (scene::art,
+// PlanetPainter.cpp), which paints the first planet and the arena-like planets of the shop; and
+// the 21 planets' looks (scene::planets): the globe pictures (the skins SetPlanetSkin paints a
+// globe with), the extra models that SpecialsEnable switches (rings, a corona, a machine cube, a
+// face, discs, and the whole planet for those without a globe) and the flight effects that
+// SpecialParticles switches on the round's planet. What each planet has comes from
+// progress/PlanetCatalog.
 //
 // Every planet is painted in the same light as the arena's (from below, where the black hole is
 // when a planet rides its arm), so the shop shows each planet as it will fly. Sizes are in the
@@ -17,6 +20,43 @@
 #include "engine/Object.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture.h"
+#include "scene/art/ArenaArt.h"
+
+namespace scene::art {
+
+// Planets. One look is a handful of colours and amounts; the same painter makes all of them.
+struct PlanetLook {
+  glm::vec3 base{0.1f, 0.3f, 0.7f};    // oceans, or the main band colour of a gas giant
+  glm::vec3 second{0.2f, 0.5f, 0.3f};  // lowlands, or the second band colour
+  glm::vec3 third{0.7f, 0.6f, 0.4f};   // highlands and deserts, or storms
+  float land = 0.4f;                   // 0 … 1 of the surface above the sea (rocky planets)
+  int bands = 0;                       // above 0: a gas giant with about this many bands
+  float bandTurbulence = 0.5f;
+  int craters = 0;
+  float clouds = 0.0f;  // 0 … 1 cover
+  glm::vec3 cloudColor{1.0f};
+  float ice = 0.0f;         // 0 … 1: polar caps
+  float cityLights = 0.0f;  // 0 … 1: lights on the night side
+  float specular = 0.0f;    // shine of the seas
+  glm::vec3 atmosphere{0.5f, 0.75f, 1.0f};
+  float atmosphereStrength = 0.8f;
+  bool ring = false;
+  glm::vec3 ringColor{0.85f, 0.78f, 0.6f};
+  float ringTilt = 20.0f;   // degrees
+  float axialTilt = 18.0f;  // degrees the surface pattern is turned
+  uint32_t seed = 1;
+};
+// Half the picture's side in planet radii (rings reach further out).
+float PlanetArtExtent(const PlanetLook& look);
+// A fresh, uncached picture of `pixels` × `pixels`. It is lit from below, where the black hole
+// is when the planet rides its arm: the planet's own down always points at the centre.
+std::shared_ptr<kel::Texture> PaintPlanet(const PlanetLook& look, int pixels);
+Levels PlanetLevels(const PlanetLook& look, int pixels);
+PlanetLook FirstPlanetLook();
+const Levels& FirstPlanet();
+kel::TexturePtr PlanetTrail();  // across the ribbon, soft at both sides (light)
+
+}  // namespace scene::art
 
 namespace scene::planets {
 
