@@ -1,57 +1,12 @@
 #include "tests/enemies/EnemyFixture.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/StateRegistry.h"
 #include "engine/TriggerVolume.h"
-#include "menus/GUIManager.h"
-#include "progress/SaveManager.h"
-#include "sound/AudioManager.h"
 
 namespace enemy_test {
 
 namespace {
-
-// Stands in for GUIManager's first frame step: the frame factor, set before every other
-// behaviour runs.
-class FrameFactor : public kel::Script<FrameFactor> {
- public:
-  int executionOrder() const override { return -1000; }
-  void Update() override { GUIManager::scaler = scene().time().deltaTime() * 60.0f; }
-};
-
-struct SourceField {
-  const char* name;
-  kel::Ref<kel::AudioSource> AudioManager::*field;
-};
-const SourceField kSources[] = {
-    {"musicPlayer", &AudioManager::musicPlayer},
-    {"buttonPlayer", &AudioManager::buttonPlayer},
-    {"buttonPlayer2", &AudioManager::buttonPlayer2},
-    {"buttonPlayer3", &AudioManager::buttonPlayer3},
-    {"FailPlayer", &AudioManager::FailPlayer},
-    {"GameMusicPlayer", &AudioManager::GameMusicPlayer},
-    {"BingPlayer1", &AudioManager::BingPlayer1},
-    {"BingPlayer2", &AudioManager::BingPlayer2},
-    {"BingPlayer3", &AudioManager::BingPlayer3},
-    {"BongPlayer1", &AudioManager::BongPlayer1},
-    {"BongPlayer2", &AudioManager::BongPlayer2},
-    {"BongPlayer3", &AudioManager::BongPlayer3},
-    {"ShrinkPopPlayer", &AudioManager::ShrinkPopPlayer},
-    {"ExpandContractPlayer", &AudioManager::ExpandContractPlayer},
-    {"EnemyExplodePlayer01", &AudioManager::EnemyExplodePlayer01},
-    {"EnemyExplodePlayer02", &AudioManager::EnemyExplodePlayer02},
-    {"EnemyExplodePlayer03", &AudioManager::EnemyExplodePlayer03},
-    {"WhooshPlayer", &AudioManager::WhooshPlayer},
-    {"SuckedInPlayer01", &AudioManager::SuckedInPlayer01},
-    {"SuckedInPlayer02", &AudioManager::SuckedInPlayer02},
-    {"SuckedInPlayer03", &AudioManager::SuckedInPlayer03},
-    {"ReversePlayer", &AudioManager::ReversePlayer},
-    {"BuyPlayer", &AudioManager::BuyPlayer},
-};
 
 // The sources each operation the enemies use plays on.
 std::vector<std::string> SourcesOf(const std::string& operation) {
@@ -64,11 +19,6 @@ std::vector<std::string> SourcesOf(const std::string& operation) {
   if (operation == "PlayReverse") return {"ReversePlayer"};
   ADD_FAILURE() << "no sources listed for " << operation;
   return {};
-}
-
-kel::AudioClipPtr Clip(const std::string& name) {
-  return kel::AudioClip::Generate(
-      name, 0.05, 8000, [](double t) { return static_cast<float>(0.2 * std::sin(t * 2000.0)); });
 }
 
 }  // namespace
@@ -85,15 +35,7 @@ const char* NameOf(Kind kind) {
   return "?";
 }
 
-void EnemyTest::SetUp() {
-  kel::StateRegistry::ResetAll();
-  // Also links SaveManager's own registration into this program.
-  SaveManager::ResetStatics();
-}
-
-EnemyFixture::EnemyFixture(float frameTime_) : frameTime(frameTime_) {
-  scene.time().ForceFrameTime(frameTime);
-  scene.trace().KeepInMemory(true);
+EnemyFixture::EnemyFixture(float frameTime_) : support::ArenaFixture(frameTime_) {
   Build();
 }
 
@@ -143,38 +85,11 @@ kel::Object& EnemyFixture::EnemyTemplate(Kind kind, const std::string& name, boo
 
 void EnemyFixture::Build() {
   kel::Scene& s = scene;
-  s.Create("FrameFactor").Add<FrameFactor>();
-
-  kel::Object& audioObject = s.Create("AudioManager");
-  auto& audio = audioObject.Add<AudioManager>();
-  for (const SourceField& source : kSources) {
-    audio.*source.field = &s.Create(source.name, &audioObject).Add<kel::AudioSource>();
-  }
-  audio.menuClickClip = Clip("menuClick");
-  audio.fail = Clip("fail");
-  audio.music1 = Clip("music1");
-  audio.bing = Clip("bing");
-  audio.bong = Clip("bong");
-  audio.shrinkPop = Clip("shrinkPop");
-  audio.expand = Clip("expand");
-  audio.contract = Clip("contract");
-  audio.enemyExplode = {Clip("enemyExplode1"), Clip("enemyExplode2"), Clip("enemyExplode3")};
-  audio.whoosh = Clip("whoosh");
-  audio.suckedIn = Clip("suckedIn");
-  audio.reverse = Clip("reverse");
-  audio.buyYes = Clip("buyYes");
-  audio.buyNo = Clip("buyNo");
-  audio.closeCall = Clip("closeCall");
-  audio.pointSound = Clip("pointSound");
-
-  camShaker = &s.Create("CamShaker");
-  camShaker->tag = "CamShaker";
-  shaker = &camShaker->Add<CameraShakeNew>();
-
-  blackHole = &s.Create("BlackHole");
-  blackHole->tag = "BlackHole";
-  blackHole->localScale = glm::vec3(0.09f);
-  blackHole->Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(kBlackHoleRadius / 0.09f));
+  support::AddFrameFactor(s);
+  support::AddAudioManager(s, support::ShortSounds());
+  shaker = &support::AddCamShaker(s);
+  camShaker = &shaker->object();
+  blackHole = &support::AddBlackHole(s);
 
   planet = &s.Create("PlayerMain");
   planet->tag = "PlayerMain";
@@ -189,18 +104,6 @@ void EnemyFixture::Build() {
     enemyTemplate[static_cast<int>(kind)] = &EnemyTemplate(kind, NameOf(kind), false);
   }
   nestedTemplate = &EnemyTemplate(Kind::Enemy01, "Enemy01Nested", true);
-}
-
-void EnemyFixture::Frame() {
-  scene.Tick(frameTime);
-}
-
-void EnemyFixture::Frames(int count) {
-  for (int i = 0; i < count; ++i) Frame();
-}
-
-int EnemyFixture::FramesFor(double seconds) const {
-  return static_cast<int>(std::lround(seconds / frameTime));
 }
 
 kel::Object& EnemyFixture::Spawn(Kind kind, glm::vec3 position) {
@@ -224,22 +127,7 @@ kel::Object& EnemyFixture::AddBlast(glm::vec3 position, float radius) {
 }
 
 int EnemyFixture::SoundCount(const std::string& operation) {
-  std::vector<std::string> sources = SourcesOf(operation);
-  int played = 0;
-  for (const auto& e : scene.trace().EventsOf("sound")) {
-    if (e.value("op", "") != "play") continue;
-    std::string source = e.value("source", "");
-    if (std::find(sources.begin(), sources.end(), source) != sources.end()) ++played;
-  }
-  return played;
-}
-
-std::vector<kel::Object*> EnemyFixture::Copies(const std::string& name) const {
-  std::vector<kel::Object*> found;
-  scene.ForEachObject([&](kel::Object& o) {
-    if (!o.parent() && o.name == name && !o.destroyPending()) found.push_back(&o);
-  });
-  return found;
+  return support::PlaysOn(scene, SourcesOf(operation));
 }
 
 }  // namespace enemy_test

@@ -30,6 +30,7 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "round/CameraShakeNew.h"
+#include "support/ArenaFixture.h"
 
 namespace enemy_test {
 
@@ -40,16 +41,13 @@ inline void PrintTo(Kind kind, std::ostream* os) {
 }
 
 // The black hole's trigger radius and the enemy body's, in world units.
-inline constexpr float kBlackHoleRadius = 0.18f;
+inline constexpr float kBlackHoleRadius = support::kBlackHoleRadius;
 inline constexpr float kBodyRadius = 0.1f;
 inline constexpr float kBodyScale = 0.05f;
 
-class EnemyFixture {
+class EnemyFixture : public support::ArenaFixture {
  public:
   explicit EnemyFixture(float frameTime = 1.0f / 60.0f);
-
-  kel::Scene scene;
-  float frameTime;
 
   kel::Object* blackHole = nullptr;
   kel::Object* planet = nullptr;
@@ -58,11 +56,6 @@ class EnemyFixture {
   CameraShakeNew* shaker = nullptr;
   kel::Object* enemyTemplate[3] = {};
   kel::Object* nestedTemplate = nullptr;
-
-  void Frame();
-  void Frames(int count);
-  // Whole frames in `seconds`.
-  int FramesFor(double seconds) const;
 
   // A copy of the kind's template with its root at `position`; returns the root.
   kel::Object& Spawn(Kind kind, glm::vec3 position);
@@ -85,7 +78,7 @@ class EnemyFixture {
   // been heard.
   int SoundCount(const std::string& operation);
   // Live copies of the template with this root name that are not being destroyed.
-  std::vector<kel::Object*> Copies(const std::string& name) const;
+  std::vector<kel::Object*> Copies(const std::string& name) const { return CopiesOf(name); }
 
  private:
   void Build();
@@ -95,9 +88,6 @@ class EnemyFixture {
 };
 
 // Every case starts from the class defaults of every blackboard.
-class EnemyTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-};
+class EnemyTest : public support::BlackboardTest {};
 
 }  // namespace enemy_test

@@ -6,13 +6,13 @@
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/StateRegistry.h"
 #include "engine/Trace.h"
 #include "engine/TriggerVolume.h"
 #include "menus/Links.h"
 #include "progress/SaveManager.h"
 #include "round/MainToGameplaySpinScript.h"
 #include "sound/AudioManager.h"
+#include "support/ArenaFixture.h"
 
 namespace menu_test {
 
@@ -31,8 +31,7 @@ kel::AudioClipPtr Tone(const std::string& name, double seconds) {
 
 MenuFixture::MenuFixture() : games(std::make_unique<kel::ConfirmingGamesService>()) {
   // Class defaults before anything reads them, also while the scene is built.
-  kel::StateRegistry::ResetAll();
-  SaveManager::ResetStatics();
+  support::ResetBlackboards();
   prefs = std::make_unique<kel::PreferenceStore>(dir.path());
   files = std::make_unique<kel::SaveFileLibrary>(dir.path());
   SaveManager::UseStores(prefs.get(), files.get());
@@ -127,8 +126,7 @@ MenuFixture::MenuFixture() : games(std::make_unique<kel::ConfirmingGamesService>
   gameplay->mainCamera = &cameraObject;
   gameplay->GameMusicPlayer = musicSource;
   gameplay->spawnLocation = &scene.Create("SpawnLocation");
-  for (int i = 0; i < 8; ++i)
-    gameplay->enemiesToSpawn.push_back(&Template("Enemy" + std::to_string(i)));
+  gameplay->enemiesToSpawn = support::PlainEnemies(scene);
 
   for (int language = 0; language < Links::kLanguageCount; ++language) {
     vibrateOn.push_back(
@@ -232,26 +230,15 @@ glm::vec2 MenuFixture::ScreenAt(glm::vec3 world) const {
 
 void MenuFixture::MouseMove(glm::vec2 screen) {
   pointer_ = screen;
-  kel::InputEvent e;
-  e.kind = kel::InputEvent::Kind::MouseMove;
-  e.position = screen;
-  Queue(e);
+  Queue(support::PointerEvent(kel::InputEvent::Kind::MouseMove, screen));
 }
 
 void MenuFixture::MouseDown() {
-  kel::InputEvent e;
-  e.kind = kel::InputEvent::Kind::MouseDown;
-  e.button = 0;
-  e.position = pointer_;
-  Queue(e);
+  Queue(support::PointerEvent(kel::InputEvent::Kind::MouseDown, pointer_));
 }
 
 void MenuFixture::MouseUp() {
-  kel::InputEvent e;
-  e.kind = kel::InputEvent::Kind::MouseUp;
-  e.button = 0;
-  e.position = pointer_;
-  Queue(e);
+  Queue(support::PointerEvent(kel::InputEvent::Kind::MouseUp, pointer_));
 }
 
 void MenuFixture::Click(const kel::Object& object) {
@@ -263,35 +250,19 @@ void MenuFixture::Click(const kel::Object& object) {
 }
 
 void MenuFixture::TouchDown(int finger, glm::vec2 screen) {
-  kel::InputEvent e;
-  e.kind = kel::InputEvent::Kind::TouchDown;
-  e.finger = finger;
-  e.position = screen;
-  Queue(e);
+  Queue(support::TouchEvent(kel::InputEvent::Kind::TouchDown, finger, screen));
 }
 
 void MenuFixture::TouchMove(int finger, glm::vec2 screen) {
-  kel::InputEvent e;
-  e.kind = kel::InputEvent::Kind::TouchMove;
-  e.finger = finger;
-  e.position = screen;
-  Queue(e);
+  Queue(support::TouchEvent(kel::InputEvent::Kind::TouchMove, finger, screen));
 }
 
 void MenuFixture::TouchUp(int finger, glm::vec2 screen) {
-  kel::InputEvent e;
-  e.kind = kel::InputEvent::Kind::TouchUp;
-  e.finger = finger;
-  e.position = screen;
-  Queue(e);
+  Queue(support::TouchEvent(kel::InputEvent::Kind::TouchUp, finger, screen));
 }
 
 int MenuFixture::Clicks() {
-  int clicks = 0;
-  for (const auto& e : scene.trace().EventsOf("sound")) {
-    if (e["op"] == "play" && e["clip"] == "menuClickClip") ++clicks;
-  }
-  return clicks;
+  return support::PlayCount(scene, "menuClickClip");
 }
 
 int MenuFixture::Saves() const {

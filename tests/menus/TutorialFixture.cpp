@@ -1,34 +1,18 @@
 #include "tests/menus/TutorialFixture.h"
 
-#include "engine/SpriteRenderer.h"
-#include "engine/StateRegistry.h"
-#include "engine/TriggerVolume.h"
-#include "progress/SaveManager.h"
 #include "progress/SelectMenu.h"
 #include "round/Gameplay.h"
 #include "round/PlayerActualScript.h"
 
 namespace tutorial_test {
 
-TutorialFixture::TutorialFixture() {
+TutorialFixture::TutorialFixture() : support::ArenaFixture(kFrameTime) {
   // Class defaults before anything reads them, also while the scene is built.
-  kel::StateRegistry::ResetAll();
-  SaveManager::ResetStatics();
-  scene.time().ForceFrameTime(kFrameTime);
+  support::ResetBlackboards();
 
-  for (const char* tag :
-       {"BlackHoleZone1a", "BlackHoleZone2a", "BlackHoleZone2b", "BlackHoleZone3a",
-        "BlackHoleZone3b", "BlackHoleZone4a", "BlackHoleZone4b", "Zone01Sprite", "Zone02Sprite",
-        "Zone03Sprite", "Zone04Sprite"}) {
-    kel::Object& highlight = scene.Create(tag);
-    highlight.tag = tag;
-    highlight.Add<kel::SpriteRenderer>().visible = false;
-  }
+  support::AddRingHighlights(scene);
 
-  blackHole = &scene.Create("TutorialBlackHole");
-  blackHole->tag = "BlackHole";
-  blackHole->localPosition = kTutorialCentre;
-  blackHole->Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(0.18f));
+  blackHole = &support::AddBlackHole(scene, "TutorialBlackHole", kTutorialCentre, 1.0f);
   blackHole->SetActive(false);
 
   panel = &scene.Create("Instruct");
@@ -65,21 +49,11 @@ TutorialFixture::TutorialFixture() {
   menus->gameGUI = gameGUI;
 }
 
-kel::Object& TutorialFixture::Template(const std::string& name) {
-  return scene.CreateTemplate(name);
-}
-
 kel::Object& TutorialFixture::PlanetTemplate(const std::string& name, glm::vec3 spinnerAt) {
-  kel::Object& root = scene.CreateTemplate(name);
-  root.tag = "PlayerMain";
-  kel::Object& spinner = scene.Create("PlayerSpinner", &root);
-  spinner.tag = "PlayerSpinner";
-  spinner.localPosition = spinnerAt;
-  kel::Object& body = scene.Create("PlayerActual", &spinner);
-  body.tag = "PlayerActual";
-  body.localPosition = {0.0f, 4.5f, 0.0f};
-  body.localScale = glm::vec3(0.03f);
-  body.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(3.0f));
+  support::PlanetFrame frame = support::AddPlanetFrame(scene, name, spinnerAt, 3.0f);
+  kel::Object& root = *frame.root;
+  kel::Object& spinner = *frame.spinner;
+  kel::Object& body = *frame.body;
   body.Add<PlayerActualScript>().playerExplode = &Template(name + "Explode");
   auto& planet = root.Add<PlayerScript>();
   planet.playerActual = &body;
@@ -103,30 +77,6 @@ void TutorialFixture::PressGo() {
   menus->ButtonPressed("GoButton");
 }
 
-void TutorialFixture::Frame() {
-  std::vector<kel::InputEvent> events;
-  events.swap(pending_);
-  scene.Tick(kFrameTime, events);
-}
-
-void TutorialFixture::Frames(int count) {
-  for (int i = 0; i < count; ++i) Frame();
-}
-
-void TutorialFixture::KeyDown(kel::KeyCode key) {
-  kel::InputEvent e;
-  e.kind = kel::InputEvent::Kind::KeyDown;
-  e.key = key;
-  Queue(e);
-}
-
-void TutorialFixture::KeyUp(kel::KeyCode key) {
-  kel::InputEvent e;
-  e.kind = kel::InputEvent::Kind::KeyUp;
-  e.key = key;
-  Queue(e);
-}
-
 PlayerScript* TutorialFixture::PlanetScript() const {
   kel::Object* planet = Planet();
   return planet ? planet->Get<PlayerScript>() : nullptr;
@@ -144,18 +94,6 @@ void TutorialFixture::WaitUntilSteerable() {
 void TutorialFixture::HoldUntilTouched() {
   KeyDown(kel::KeyCode::Space);
   ASSERT_TRUE(RunUntil([] { return Instruct::hasTouched; }, 1.0));
-}
-
-std::vector<kel::Object*> TutorialFixture::CopiesOf(const std::string& name) const {
-  std::vector<kel::Object*> copies;
-  scene.ForEachObject([&](kel::Object& o) {
-    if (!o.parent() && o.name == name && !o.destroyPending()) copies.push_back(&o);
-  });
-  return copies;
-}
-
-int TutorialFixture::Copies(const std::string& name) const {
-  return static_cast<int>(CopiesOf(name).size());
 }
 
 }  // namespace tutorial_test

@@ -28,6 +28,7 @@
 #include "menus/GUIManager.h"
 #include "menus/Instruct.h"
 #include "round/PlayerScript.h"
+#include "support/ArenaFixture.h"
 
 namespace tutorial_test {
 
@@ -35,11 +36,10 @@ namespace tutorial_test {
 inline constexpr float kFrameTime = 1.0f / 32.0f;
 inline constexpr glm::vec3 kTutorialCentre{0.0f, 0.8f, 0.0f};
 
-class TutorialFixture : public ::testing::Test {
+class TutorialFixture : public ::testing::Test, protected support::ArenaFixture {
  protected:
   TutorialFixture();
 
-  kel::Scene scene;
   kel::Object* panel = nullptr;
   Instruct* instruct = nullptr;
   kel::Object* goButton = nullptr;
@@ -57,22 +57,7 @@ class TutorialFixture : public ::testing::Test {
   // The tutorial's go button: leave it and ask for the first round.
   void PressGo();
 
-  void Frame();
-  void Frames(int count);
-  // Runs frames until the predicate holds, at most `maxSeconds`; true when it held.
-  template <class Pred>
-  bool RunUntil(Pred pred, double maxSeconds) {
-    for (int i = 0; i < Seconds(maxSeconds); ++i) {
-      if (pred()) return true;
-      Frame();
-    }
-    return pred();
-  }
   static int Seconds(double seconds) { return static_cast<int>(seconds / kFrameTime + 0.5); }
-
-  void Queue(kel::InputEvent event) { pending_.push_back(std::move(event)); }
-  void KeyDown(kel::KeyCode key);
-  void KeyUp(kel::KeyCode key);
 
   kel::Object* Planet() const { return scene.FindWithTag("PlayerMain"); }
   PlayerScript* PlanetScript() const;
@@ -82,13 +67,10 @@ class TutorialFixture : public ::testing::Test {
   // Holds Space until the tutorial has seen the first hold; returns with it still held.
   void HoldUntilTouched();
   // Live copies of the template with this root name.
-  int Copies(const std::string& name) const;
-  std::vector<kel::Object*> CopiesOf(const std::string& name) const;
+  int Copies(const std::string& name) const { return CountNamed(name); }
 
  private:
-  kel::Object& Template(const std::string& name);
   kel::Object& PlanetTemplate(const std::string& name, glm::vec3 spinnerAt);
-  std::vector<kel::InputEvent> pending_;
 };
 
 }  // namespace tutorial_test

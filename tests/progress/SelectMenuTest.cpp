@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
 #include "engine/GamesServiceDoubles.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
@@ -18,6 +16,7 @@
 #include "progress/SelectMenu.h"
 #include "round/gpgs.h"
 #include "sound/AudioManager.h"
+#include "support/ArenaFixture.h"
 
 namespace {
 
@@ -35,35 +34,14 @@ std::vector<kel::TexturePtr> Pictures(const std::string& kind) {
   return pictures;
 }
 
-kel::AudioClipPtr Clip(const std::string& name) {
-  return kel::AudioClip::Generate(name, 0.05, 8000, [](double) { return 0.0f; });
-}
-
 // The main menu's shop object and the sound manager, with a games service chosen per case.
-class ShopFixture {
+class ShopFixture : public support::ArenaFixture {
  public:
   explicit ShopFixture(kel::GamesService* games = nullptr, float frameTime = 1.0f / 60.0f)
-      : frameTime_(frameTime) {
-    scene.time().ForceFrameTime(frameTime);
-    scene.trace().KeepInMemory(true);
-    if (games) {
-      platform.games = games;
-      scene.SetPlatform(&platform);
-      scene.AddFrameStartHook([games] { games->Pump(); });
-    }
-
-    kel::Object& audioObject = scene.Create("AudioManager");
-    auto& audio = audioObject.Add<AudioManager>();
-    auto source = [&](const char* name) {
-      return kel::Ref<kel::AudioSource>(&scene.Create(name, &audioObject).Add<kel::AudioSource>());
-    };
-    audio.buttonPlayer = source("ButtonPlayer");
-    audio.buttonPlayer2 = source("ButtonPlayer2");
-    audio.buttonPlayer3 = source("ButtonPlayer3");
-    audio.BuyPlayer = source("BuyPlayer");
-    audio.menuClickClip = Clip("click");
-    audio.buyYes = Clip("buyYes");
-    audio.buyNo = Clip("buyNo");
+      : support::ArenaFixture(frameTime, games) {
+    support::AddAudioManager(
+        scene, support::SoundsNamed(
+                   {{"menuClickClip", "click"}, {"buyYes", "buyYes"}, {"buyNo", "buyNo"}}));
 
     shopObject = &scene.Create("SelectMenu");
     shop = &shopObject->Add<SelectMenu>();
@@ -85,8 +63,6 @@ class ShopFixture {
     shop->buyNoParticle = &scene.CreateTemplate("BuyNoParticle");
   }
 
-  kel::Scene scene;
-  kel::Platform platform;
   kel::Object* shopObject = nullptr;
   SelectMenu* shop = nullptr;
   kel::Object* points = nullptr;
@@ -95,10 +71,6 @@ class ShopFixture {
   kel::SpriteRenderer* button = nullptr;
   std::vector<kel::TexturePtr> play, unlockOn, unlockOff;
 
-  void Frame() { scene.Tick(frameTime_); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
   // Raises a request and runs the frame that acts on it.
   void Request(bool& flag) {
     flag = true;
@@ -111,30 +83,15 @@ class ShopFixture {
   const std::string& YourPointsText() const { return shop->yourPoints->text; }
   const std::string& PriceText() const { return shop->pointsNeeded->text; }
   // The clips started on the sound sources, in order.
-  std::vector<std::string> Played() {
-    std::vector<std::string> clips;
-    for (const auto& e : scene.trace().EventsOf("sound")) {
-      if (e["op"] == "play" && e["clip"].is_string()) clips.push_back(e["clip"]);
-    }
-    return clips;
-  }
+  std::vector<std::string> Played() { return support::PlayedClips(scene); }
   int Copies(const std::string& name) const {
     int n = 0;
     scene.ForEachObject([&](kel::Object& o) { n += !o.parent() && o.name == name ? 1 : 0; });
     return n;
   }
-
- private:
-  float frameTime_;
 };
 
-class SelectMenuTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    kel::StateRegistry::ResetAll();
-    SaveManager::ResetStatics();
-  }
-};
+class SelectMenuTest : public support::BlackboardTest {};
 
 struct ArrowCase {
   int from;

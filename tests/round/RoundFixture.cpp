@@ -4,24 +4,13 @@
 
 #include "engine/AudioSource.h"
 #include "engine/ParticleEffect.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/StateRegistry.h"
 #include "engine/TextRenderer.h"
 #include "engine/TriggerVolume.h"
-#include "menus/GUIManager.h"
 #include "progress/SaveManager.h"
 
 namespace round_test {
 
 namespace {
-
-// Stands in for GUIManager's first frame step until the menus exist: the frame factor, set before
-// every other behaviour runs.
-class FrameFactor : public kel::Script<FrameFactor> {
- public:
-  int executionOrder() const override { return -1000; }
-  void Update() override { GUIManager::scaler = scene().time().deltaTime() * 60.0f; }
-};
 
 kel::ParticleEffect& AddEffect(kel::Object& object) {
   auto& effect = object.Add<kel::ParticleEffect>();
@@ -29,86 +18,42 @@ kel::ParticleEffect& AddEffect(kel::Object& object) {
   return effect;
 }
 
+// Clips named after the operation that plays them, so a test reads "which operations sounded"
+// from the sources' play events.
+const scene::SoundBank& OperationSounds() {
+  static const scene::SoundBank bank = support::SoundsNamed({
+      {"menuClickClip", "PlayMenuClick"},
+      {"fail", "PlayFail"},
+      {"bing", "PlayBing"},
+      {"bong", "PlayBong"},
+      {"shrinkPop", "PlayShrinkPop"},
+      {"expand", "PlayExpand"},
+      {"contract", "PlayContract"},
+      {"enemyExplode01", "PlayEnemyExplode"},
+      {"enemyExplode02", "PlayEnemyExplode"},
+      {"enemyExplode03", "PlayEnemyExplode"},
+      {"whoosh", "PlayWhoosh"},
+      {"suckedIn", "PlaySuckedIn"},
+      {"reverse", "PlayReverse"},
+      {"buyYes", "BuyYes"},
+      {"buyNo", "BuyNo"},
+      {"closeCall", "PlayCloseCall"},
+      {"pointSound", "Point"},
+  });
+  return bank;
+}
+
 }  // namespace
 
-void RoundTest::SetUp() {
-  kel::StateRegistry::ResetAll();
-  // Also links SaveManager's own registration into this program.
-  SaveManager::ResetStatics();
-}
-
-RoundFixture::RoundFixture(float frameTime_, kel::GamesService* games) : frameTime(frameTime_) {
-  scene.time().ForceFrameTime(frameTime);
-  scene.trace().KeepInMemory(true);
-  if (games) {
-    platform.games = games;
-    scene.SetPlatform(&platform);
-    scene.AddFrameStartHook([games] { games->Pump(); });
-  }
+RoundFixture::RoundFixture(float frameTime_, kel::GamesService* games)
+    : support::ArenaFixture(frameTime_, games) {
   Build();
-}
-
-kel::Object& RoundFixture::Template(const std::string& name, const std::string& tag) {
-  kel::Object& t = scene.CreateTemplate(name);
-  t.tag = tag;
-  return t;
-}
-
-// The sound manager with every source, and clips named after the operation that plays them, so a
-// test reads "which operations sounded" from the sources' play events.
-void RoundFixture::BuildAudioManager() {
-  kel::Object& holder = scene.Create("AudioManager");
-  auto& manager = holder.Add<AudioManager>();
-  auto source = [&](const char* name) {
-    return kel::Ref<kel::AudioSource>(&scene.Create(name, &holder).Add<kel::AudioSource>());
-  };
-  auto clip = [](const char* name) {
-    return kel::AudioClip::Generate(name, 0.05, 8000, [](double) { return 0.0f; });
-  };
-  manager.musicPlayer = source("musicPlayer");
-  manager.buttonPlayer = source("buttonPlayer");
-  manager.buttonPlayer2 = source("buttonPlayer2");
-  manager.buttonPlayer3 = source("buttonPlayer3");
-  manager.FailPlayer = source("FailPlayer");
-  manager.GameMusicPlayer = source("GameMusicPlayerOfManager");
-  manager.BingPlayer1 = source("BingPlayer1");
-  manager.BingPlayer2 = source("BingPlayer2");
-  manager.BingPlayer3 = source("BingPlayer3");
-  manager.BongPlayer1 = source("BongPlayer1");
-  manager.BongPlayer2 = source("BongPlayer2");
-  manager.BongPlayer3 = source("BongPlayer3");
-  manager.ShrinkPopPlayer = source("ShrinkPopPlayer");
-  manager.ExpandContractPlayer = source("ExpandContractPlayer");
-  manager.EnemyExplodePlayer01 = source("EnemyExplodePlayer01");
-  manager.EnemyExplodePlayer02 = source("EnemyExplodePlayer02");
-  manager.EnemyExplodePlayer03 = source("EnemyExplodePlayer03");
-  manager.WhooshPlayer = source("WhooshPlayer");
-  manager.SuckedInPlayer01 = source("SuckedInPlayer01");
-  manager.SuckedInPlayer02 = source("SuckedInPlayer02");
-  manager.SuckedInPlayer03 = source("SuckedInPlayer03");
-  manager.ReversePlayer = source("ReversePlayer");
-  manager.BuyPlayer = source("BuyPlayer");
-  manager.menuClickClip = clip("PlayMenuClick");
-  manager.fail = clip("PlayFail");
-  manager.bing = clip("PlayBing");
-  manager.bong = clip("PlayBong");
-  manager.shrinkPop = clip("PlayShrinkPop");
-  manager.expand = clip("PlayExpand");
-  manager.contract = clip("PlayContract");
-  manager.enemyExplode = {clip("PlayEnemyExplode"), clip("PlayEnemyExplode"), clip("PlayEnemyExplode")};
-  manager.whoosh = clip("PlayWhoosh");
-  manager.suckedIn = clip("PlaySuckedIn");
-  manager.reverse = clip("PlayReverse");
-  manager.buyYes = clip("BuyYes");
-  manager.buyNo = clip("BuyNo");
-  manager.closeCall = clip("PlayCloseCall");
-  manager.pointSound = clip("Point");
 }
 
 void RoundFixture::Build() {
   kel::Scene& s = scene;
-  s.Create("FrameFactor").Add<FrameFactor>();
-  BuildAudioManager();
+  support::AddFrameFactor(s);
+  support::AddAudioManager(s, OperationSounds());
 
   // The screen-edge markers. They come before the camera holder so that they are measured before
   // the round-start shake first moves the camera in the frame after RoundReset.
@@ -132,19 +77,14 @@ void RoundFixture::Build() {
   bounds.emptyObject = &s.Create("ScreenBoundsScratch", &boundsHolder);
 
   // The camera holder and the camera.
-  camShaker = &s.Create("CamShaker");
-  camShaker->tag = "CamShaker";
-  camShaker->Add<CameraShakeNew>();
+  camShaker = &support::AddCamShaker(s).object();
   kel::Object& cameraObject = s.Create("MainCamera", camShaker);
   cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
   camera = &cameraObject.Add<kel::Camera>();
   s.SetMainCamera(camera);
 
   // The black hole and its effects.
-  blackHole = &s.Create("BlackHole");
-  blackHole->tag = "BlackHole";
-  blackHole->localScale = glm::vec3(0.09f);
-  blackHole->Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(2.0f));
+  blackHole = &support::AddBlackHole(s);
   auto& inner = AddEffect(s.Create("BlackHoleInnerParticle", blackHole));
   auto& death1 = AddEffect(s.Create("DeathParticle01", blackHole));
   auto& death2 = AddEffect(s.Create("DeathParticle02", blackHole));
@@ -156,14 +96,7 @@ void RoundFixture::Build() {
     zones[i]->tag = tag;
     zones[i]->Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(kRingRadius[i]));
   }
-  for (const char* tag :
-       {"BlackHoleZone1a", "BlackHoleZone2a", "BlackHoleZone2b", "BlackHoleZone3a",
-        "BlackHoleZone3b", "BlackHoleZone4a", "BlackHoleZone4b", "Zone01Sprite", "Zone02Sprite",
-        "Zone03Sprite", "Zone04Sprite"}) {
-    kel::Object& highlight = s.Create(tag);
-    highlight.tag = tag;
-    highlight.Add<kel::SpriteRenderer>().visible = false;
-  }
+  support::AddRingHighlights(s);
 
   spawnLocation = &s.Create("SpawnLocation");
   kel::Object& musicObject = s.Create("GameMusicPlayer");
@@ -191,14 +124,11 @@ void RoundFixture::Build() {
   s.Create("Highlight", &end);
 
   // The planet.
-  playerTemplate = &Template("PlayerMain", "PlayerMain");
-  kel::Object& spinner = s.Create("PlayerSpinner", playerTemplate);
-  spinner.tag = "PlayerSpinner";
-  kel::Object& body = s.Create("PlayerActual", &spinner);
-  body.tag = "PlayerActual";
-  body.localPosition = {0.0f, kStartRadius, 0.0f};
-  body.localScale = glm::vec3(0.03f);
-  body.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(kBodyRadius / 0.03f));
+  support::PlanetFrame frame = support::AddPlanetFrame(s, "PlayerMain", glm::vec3(0.0f),
+                                                       kBodyRadius / support::kPlanetBodyScale);
+  playerTemplate = frame.root;
+  kel::Object& spinner = *frame.spinner;
+  kel::Object& body = *frame.body;
   kel::Object& extra = s.Create("Planet16Collider", &body);
   extra.SetActive(false);
   extra.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(5.0f));
@@ -234,7 +164,7 @@ void RoundFixture::Build() {
   g.deathParticle01 = &death1;
   g.deathParticle02 = &death2;
   g.blackholeExpand = &Template("BlackholeExpand");
-  for (int i = 0; i < 8; ++i) g.enemiesToSpawn.push_back(&Template("Enemy" + std::to_string(i)));
+  g.enemiesToSpawn = support::PlainEnemies(s);
   g.spawnLocation = spawnLocation;
   g.powerToSpawn = &Template("Power01");
   g.playerScoreBall = scoreBall;
@@ -244,65 +174,6 @@ void RoundFixture::Build() {
   g.pauseMenuPlay = &resume;
   g.pauseMenuExit = &end;
   g.pauseParticle = &Template("PauseParticle");
-}
-
-void RoundFixture::Frame() {
-  std::vector<kel::InputEvent> events;
-  events.swap(pending_);
-  scene.Tick(frameTime, events);
-}
-
-void RoundFixture::Frames(int count) {
-  for (int i = 0; i < count; ++i) Frame();
-}
-
-int RoundFixture::FramesFor(double seconds) const {
-  return static_cast<int>(std::lround(seconds / frameTime));
-}
-
-void RoundFixture::Run(double seconds) {
-  Frames(FramesFor(seconds));
-}
-
-void RoundFixture::KeyDown(kel::KeyCode key) {
-  kel::InputEvent e;
-  e.kind = kel::InputEvent::Kind::KeyDown;
-  e.key = key;
-  Queue(e);
-}
-
-void RoundFixture::KeyUp(kel::KeyCode key) {
-  kel::InputEvent e;
-  e.kind = kel::InputEvent::Kind::KeyUp;
-  e.key = key;
-  Queue(e);
-}
-
-void RoundFixture::ButtonDown(const std::string& name) {
-  kel::InputEvent e;
-  e.kind = kel::InputEvent::Kind::ButtonDown;
-  e.name = name;
-  Queue(e);
-}
-
-void RoundFixture::ButtonUp(const std::string& name) {
-  kel::InputEvent e;
-  e.kind = kel::InputEvent::Kind::ButtonUp;
-  e.name = name;
-  Queue(e);
-}
-
-void RoundFixture::Axis(const std::string& name, float value) {
-  kel::InputEvent e;
-  e.kind = kel::InputEvent::Kind::Axis;
-  e.name = name;
-  e.value = value;
-  Queue(e);
-}
-
-void RoundFixture::StartRound() {
-  Gameplay::goButtonActivated = true;
-  Frame();
 }
 
 void RoundFixture::StartRoundAndWaitForPlay() {
@@ -342,28 +213,6 @@ kel::Object& RoundFixture::AddTrigger(const std::string& tag, glm::vec3 position
   o.localPosition = position;
   o.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(radius));
   return o;
-}
-
-std::vector<std::string> RoundFixture::Sounds() {
-  std::vector<std::string> names;
-  for (const auto& e : scene.trace().EventsOf("sound")) {
-    if (e["op"] == "play" && e["clip"].is_string()) names.push_back(e["clip"]);
-  }
-  return names;
-}
-
-int RoundFixture::SoundCount(const std::string& name) {
-  int count = 0;
-  for (const std::string& n : Sounds()) count += n == name ? 1 : 0;
-  return count;
-}
-
-int RoundFixture::CountNamed(const std::string& name) const {
-  int count = 0;
-  scene.ForEachObject([&](kel::Object& o) {
-    if (!o.parent() && o.name == name && !o.destroyPending()) ++count;
-  });
-  return count;
 }
 
 }  // namespace round_test

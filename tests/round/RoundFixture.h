@@ -55,7 +55,6 @@
 // behaviour that runs before all others does it here.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,8 +62,6 @@
 #include "engine/GamesServiceDoubles.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
-#include "engine/Platform.h"
-#include "engine/Scene.h"
 #include "engine/StateRegistry.h"
 #include "round/CameraShakeNew.h"
 #include "round/Gameplay.h"
@@ -72,23 +69,20 @@
 #include "round/PlayerScript.h"
 #include "round/ScreenBoundsDefine.h"
 #include "sound/AudioManager.h"
+#include "support/ArenaFixture.h"
 
 namespace round_test {
 
 // The ring triggers' outer radii, innermost first.
 inline constexpr float kRingRadius[4] = {1.0f, 1.7f, 2.5f, 3.6f};
 // The planet body's trigger radius in world units at its playing scale.
-inline constexpr float kBodyRadius = 0.09f;
-inline constexpr float kStartRadius = 4.5f;
+inline constexpr float kBodyRadius = support::kPlanetBodyRadius;
+inline constexpr float kStartRadius = support::kStartRadius;
 
-class RoundFixture {
+class RoundFixture : public support::ArenaFixture {
  public:
   // Builds the arena; `games` (not owned) answers the games-service reports, or none.
   explicit RoundFixture(float frameTime = 1.0f / 60.0f, kel::GamesService* games = nullptr);
-
-  kel::Scene scene;
-  kel::Platform platform;
-  float frameTime;
 
   Gameplay* gameplay = nullptr;
   kel::Object* blackHole = nullptr;
@@ -107,36 +101,16 @@ class RoundFixture {
   kel::Object* pauseMenu = nullptr;
   kel::Object* playerTemplate = nullptr;
 
-  // One frame of frameTime with the input events queued since the last one.
-  void Frame();
-  void Frames(int count);
-  // Frames until `seconds` of frames have passed (rounded to whole frames).
-  void Run(double seconds);
-  // Runs frames until the predicate holds or `maxSeconds` have passed; true when it held.
-  template <class Pred>
-  bool RunUntil(Pred pred, double maxSeconds) {
-    int limit = FramesFor(maxSeconds);
-    for (int i = 0; i < limit; ++i) {
-      if (pred()) return true;
-      Frame();
-    }
-    return pred();
+  void ButtonDown(const std::string& name) {
+    Queue(support::NamedEvent(kel::InputEvent::Kind::ButtonDown, name));
   }
-  int FramesFor(double seconds) const;
+  void ButtonUp(const std::string& name) {
+    Queue(support::NamedEvent(kel::InputEvent::Kind::ButtonUp, name));
+  }
+  void Axis(const std::string& name, float value) {
+    Queue(support::NamedEvent(kel::InputEvent::Kind::Axis, name, value));
+  }
 
-  // Input for the next frame.
-  void Queue(kel::InputEvent event) { pending_.push_back(std::move(event)); }
-  void KeyDown(kel::KeyCode key);
-  void KeyUp(kel::KeyCode key);
-  void ButtonDown(const std::string& name);
-  void ButtonUp(const std::string& name);
-  void Axis(const std::string& name, float value);
-  // The steer input (the Space key).
-  void Hold() { KeyDown(kel::KeyCode::Space); }
-  void Release() { KeyUp(kel::KeyCode::Space); }
-
-  // Asks for a round as the replay button does and runs the frame that starts it.
-  void StartRound();
   // Starts a round and runs until the planet has come down to the playing radius and is steered.
   void StartRoundAndWaitForPlay();
 
@@ -157,25 +131,17 @@ class RoundFixture {
   kel::Object& AddTrigger(const std::string& tag, glm::vec3 position, float radius);
 
   // The names of the sound operations asked for, in order.
-  std::vector<std::string> Sounds();
-  int SoundCount(const std::string& name);
-  std::vector<nlohmann::json> Events(const std::string& kind) {
-    return scene.trace().EventsOf(kind);
-  }
-  // Live copies of the template with this root name.
-  int CountNamed(const std::string& name) const;
+  std::vector<std::string> Sounds() { return support::PlayedClips(scene); }
+  int SoundCount(const std::string& name) { return support::PlayCount(scene, name); }
 
  private:
   void Build();
-  void BuildAudioManager();
-  kel::Object& Template(const std::string& name, const std::string& tag = "Untagged");
-  std::vector<kel::InputEvent> pending_;
+  kel::Object& Template(const std::string& name, const std::string& tag = "Untagged") {
+    return support::ArenaFixture::Template(name, tag);
+  }
 };
 
 // Every case starts from the class defaults of every blackboard.
-class RoundTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-};
+class RoundTest : public support::BlackboardTest {};
 
 }  // namespace round_test

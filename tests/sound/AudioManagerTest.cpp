@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "scene/sound/AudioScene.h"
 #include "scene/sound/Sounds.h"
 #include "sound/AudioManager.h"
+#include "support/AudioFixture.h"
 
 namespace {
 
@@ -32,27 +34,16 @@ kel::AudioClipPtr TestClip(const std::string& name, double seconds) {
 
 // Short stand-ins named like the real clips, so the trace reads the same.
 const scene::SoundBank& TestSounds() {
-  static const scene::SoundBank bank = [] {
-    scene::SoundBank b;
-    b.menuClickClip = TestClip("menuClickClip", 0.1);
-    b.fail = TestClip("fail", 1.0);
-    b.music1 = TestClip("music1", 4.0);
-    b.bing = TestClip("bing", 1.5);
-    b.bong = TestClip("bong", 1.0);
-    b.shrinkPop = TestClip("shrinkPop", 0.2);
-    b.expand = TestClip("expand", 2.0);
-    b.contract = TestClip("contract", 2.0);
-    b.enemyExplode = {TestClip("enemyExplode01", 0.5), TestClip("enemyExplode02", 1.0),
-                      TestClip("enemyExplode03", 0.7)};
-    b.whoosh = TestClip("whoosh", 0.8);
-    b.suckedIn = TestClip("suckedIn", 0.9);
-    b.reverse = TestClip("reverse", 1.0);
-    b.buyYes = TestClip("buyYes", 0.8);
-    b.buyNo = TestClip("buyNo", 0.5);
-    b.closeCall = TestClip("closeCall", 0.7);
-    b.pointSound = TestClip("pointSound", 0.4);
-    return b;
-  }();
+  static const scene::SoundBank bank = support::MakeSounds([](const std::string& name) {
+    static const std::map<std::string, double> seconds = {
+        {"menuClickClip", 0.1},  {"fail", 1.0},           {"music1", 4.0},
+        {"bing", 1.5},           {"bong", 1.0},           {"shrinkPop", 0.2},
+        {"expand", 2.0},         {"contract", 2.0},       {"enemyExplode01", 0.5},
+        {"enemyExplode02", 1.0}, {"enemyExplode03", 0.7}, {"whoosh", 0.8},
+        {"suckedIn", 0.9},       {"reverse", 1.0},        {"buyYes", 0.8},
+        {"buyNo", 0.5},          {"closeCall", 0.7},      {"pointSound", 0.4}};
+    return TestClip(name, seconds.at(name));
+  });
   return bank;
 }
 
@@ -71,8 +62,7 @@ class AudioManagerTest : public ::testing::Test {
     kel::StateRegistry::ResetAll();
     scene.time().ForceFrameTime(kDt);
     scene.trace().KeepInMemory(true);
-    scene::BuildAudioManager(scene, TestSounds());
-    manager = scene.Find("AudioManager")->Get<AudioManager>();
+    manager = &support::AddAudioManager(scene, TestSounds());
   }
 
   // Runs the first frame (the manager's start) and forgets what it traced.
@@ -83,17 +73,12 @@ class AudioManagerTest : public ::testing::Test {
   void Frame() { scene.Tick(kDt); }
 
   kel::AudioSource& Source(const std::string& name) {
-    kel::Object* o = scene.Find("AudioManager/" + name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o->Get<kel::AudioSource>();
+    kel::AudioSource* source = support::SourceNamed(scene, name);
+    EXPECT_NE(source, nullptr) << name;
+    return *source;
   }
-  std::vector<json> Sounds() { return scene.trace().EventsOf("sound"); }
-  std::vector<json> Plays() {
-    std::vector<json> plays;
-    for (const json& e : Sounds())
-      if (e["op"] == "play") plays.push_back(e);
-    return plays;
-  }
+  std::vector<json> Sounds() { return support::SoundEvents(scene); }
+  std::vector<json> Plays() { return support::PlayEvents(scene); }
   // "op source clip" for each sound event, to compare whole sequences.
   std::vector<std::string> Ops() {
     std::vector<std::string> ops;
@@ -551,31 +536,7 @@ TEST(AudioSceneTest, TheGameSceneWiresEverySourceAndClip) {
   kel::Object* root = s.Find("AudioManager");
   ASSERT_NE(root, nullptr);
   AudioManager& m = *root->Get<AudioManager>();
-  const std::pair<const char*, kel::Ref<kel::AudioSource> AudioManager::*> fields[] = {
-      {"musicPlayer", &AudioManager::musicPlayer},
-      {"buttonPlayer", &AudioManager::buttonPlayer},
-      {"buttonPlayer2", &AudioManager::buttonPlayer2},
-      {"buttonPlayer3", &AudioManager::buttonPlayer3},
-      {"FailPlayer", &AudioManager::FailPlayer},
-      {"GameMusicPlayer", &AudioManager::GameMusicPlayer},
-      {"BingPlayer1", &AudioManager::BingPlayer1},
-      {"BingPlayer2", &AudioManager::BingPlayer2},
-      {"BingPlayer3", &AudioManager::BingPlayer3},
-      {"BongPlayer1", &AudioManager::BongPlayer1},
-      {"BongPlayer2", &AudioManager::BongPlayer2},
-      {"BongPlayer3", &AudioManager::BongPlayer3},
-      {"ShrinkPopPlayer", &AudioManager::ShrinkPopPlayer},
-      {"ExpandContractPlayer", &AudioManager::ExpandContractPlayer},
-      {"EnemyExplodePlayer01", &AudioManager::EnemyExplodePlayer01},
-      {"EnemyExplodePlayer02", &AudioManager::EnemyExplodePlayer02},
-      {"EnemyExplodePlayer03", &AudioManager::EnemyExplodePlayer03},
-      {"WhooshPlayer", &AudioManager::WhooshPlayer},
-      {"SuckedInPlayer01", &AudioManager::SuckedInPlayer01},
-      {"SuckedInPlayer02", &AudioManager::SuckedInPlayer02},
-      {"SuckedInPlayer03", &AudioManager::SuckedInPlayer03},
-      {"ReversePlayer", &AudioManager::ReversePlayer},
-      {"BuyPlayer", &AudioManager::BuyPlayer},
-  };
+  const auto fields = support::AudioSourceFields();
   std::set<kel::AudioSource*> distinct;
   for (const auto& [name, field] : fields) {
     kel::AudioSource* source = (m.*field).get();

@@ -8,8 +8,8 @@
 
 #include "engine/Scene.h"
 #include "engine/StateRegistry.h"
-#include "scene/AudioScene.h"
-#include "scene/Sounds.h"
+#include "scene/sound/AudioScene.h"
+#include "scene/sound/Sounds.h"
 #include "sound/AudioManager.h"
 
 namespace {
