@@ -1,23 +1,17 @@
 #include "enemies/SpecialBlackHoles.h"
 
-#include "engine/StateRegistry.h"
+#include "engine/Blackboard.h"
 #include "progress/PlanetCatalog.h"
 #include "progress/SaveManager.h"
 
-bool SpecialBlackHoles::RefreshBlackHoles = false;
+namespace {
+const kel::Blackboard board{"SpecialBlackHoles",
+                            {{"RefreshBlackHoles", SpecialBlackHoles::RefreshBlackHoles}}};
+}  // namespace
 
 void SpecialBlackHoles::ResetStatics() {
-  RefreshBlackHoles = false;
+  board.Reset();
 }
-
-namespace {
-const kel::StateRegistry::Registrar registered{
-    "SpecialBlackHoles",
-    [] {
-      return nlohmann::json{{"RefreshBlackHoles", SpecialBlackHoles::RefreshBlackHoles}};
-    },
-    SpecialBlackHoles::ResetStatics};
-}  // namespace
 
 void SpecialBlackHoles::Start() {
   RefreshBlackHoles = true;

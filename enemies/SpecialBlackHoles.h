@@ -7,7 +7,7 @@
 class SpecialBlackHoles : public kel::Script<SpecialBlackHoles> {
  public:
   // Request: match planet16 to the chosen planet. Set here at start and by the play button.
-  static bool RefreshBlackHoles;
+  static inline bool RefreshBlackHoles = false;
   static void ResetStatics();
 
   kel::ObjectRef planet16;

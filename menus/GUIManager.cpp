@@ -1,94 +1,49 @@
 #include "menus/GUIManager.h"
 
+#include "engine/Blackboard.h"
 #include "engine/Display.h"
 #include "engine/GamesService.h"
 #include "engine/Input.h"
 #include "engine/OsServices.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
-#include "engine/StateRegistry.h"
 #include "menus/LaterOwners.h"
 #include "progress/SaveManager.h"
 #include "progress/SelectMenu.h"
 #include "sound/AudioManager.h"
 
-float GUIManager::scaler = 0.0f;
-bool GUIManager::disableTouch = false;
-bool GUIManager::disableTouchTemp = false;
-bool GUIManager::mainToOptions = false;
-bool GUIManager::optionsToMain = false;
-bool GUIManager::optionsToVideo = false;
-bool GUIManager::videoToOptions = false;
-bool GUIManager::optionsToControls = false;
-bool GUIManager::controlsToOptions = false;
-bool GUIManager::mainToGameplay = false;
-bool GUIManager::gameplayToMain = false;
-bool GUIManager::backFromTheGame = false;
-float GUIManager::backToMainTimer = 0.0f;
-bool GUIManager::playOnce = false;
-bool GUIManager::usingController = false;
-bool GUIManager::resetFlash = false;
-float GUIManager::mainMenuSelected = 1.0f;
-float GUIManager::optionsMenuSelected = 6.0f;
-float GUIManager::gameplayMenuSelected = 3.0f;
-float GUIManager::thanksMenuSelected = 4.0f;
-float GUIManager::instructMenuSelected = 1.0f;
-bool GUIManager::dataLoaded = false;
-bool GUIManager::savedForQuit = false;
-
-void GUIManager::ResetStatics() {
-  scaler = 0.0f;
-  disableTouch = false;
-  disableTouchTemp = false;
-  mainToOptions = optionsToMain = false;
-  optionsToVideo = videoToOptions = false;
-  optionsToControls = controlsToOptions = false;
-  mainToGameplay = false;
-  gameplayToMain = false;
-  backFromTheGame = false;
-  backToMainTimer = 0.0f;
-  playOnce = false;
-  usingController = false;
-  resetFlash = false;
-  mainMenuSelected = 1.0f;
-  optionsMenuSelected = 6.0f;
-  gameplayMenuSelected = 3.0f;
-  thanksMenuSelected = 4.0f;
-  instructMenuSelected = 1.0f;
-  dataLoaded = false;
-  savedForQuit = false;
-}
-
 namespace {
 
-const kel::StateRegistry::Registrar registered{
-    "GUIManager",
-    [] {
-      return nlohmann::json{
-          {"scaler", GUIManager::scaler},
-          {"disableTouch", GUIManager::disableTouch},
-          {"disableTouchTemp", GUIManager::disableTouchTemp},
-          {"mainToOptions", GUIManager::mainToOptions},
-          {"optionsToMain", GUIManager::optionsToMain},
-          {"optionsToVideo", GUIManager::optionsToVideo},
-          {"videoToOptions", GUIManager::videoToOptions},
-          {"optionsToControls", GUIManager::optionsToControls},
-          {"controlsToOptions", GUIManager::controlsToOptions},
-          {"mainToGameplay", GUIManager::mainToGameplay},
-          {"gameplayToMain", GUIManager::gameplayToMain},
-          {"backFromTheGame", GUIManager::backFromTheGame},
-          {"backToMainTimer", GUIManager::backToMainTimer},
-          {"playOnce", GUIManager::playOnce},
-          {"usingController", GUIManager::usingController},
-          {"resetFlash", GUIManager::resetFlash},
-          {"mainMenuSelected", GUIManager::mainMenuSelected},
-          {"optionsMenuSelected", GUIManager::optionsMenuSelected},
-          {"gameplayMenuSelected", GUIManager::gameplayMenuSelected},
-          {"thanksMenuSelected", GUIManager::thanksMenuSelected},
-          {"instructMenuSelected", GUIManager::instructMenuSelected},
-      };
-    },
-    GUIManager::ResetStatics};
+const kel::Blackboard board{"GUIManager",
+                            {
+                                {"scaler", GUIManager::scaler},
+                                {"disableTouch", GUIManager::disableTouch},
+                                {"disableTouchTemp", GUIManager::disableTouchTemp},
+                                {"mainToOptions", GUIManager::mainToOptions},
+                                {"optionsToMain", GUIManager::optionsToMain},
+                                {"optionsToVideo", GUIManager::optionsToVideo},
+                                {"videoToOptions", GUIManager::videoToOptions},
+                                {"optionsToControls", GUIManager::optionsToControls},
+                                {"controlsToOptions", GUIManager::controlsToOptions},
+                                {"mainToGameplay", GUIManager::mainToGameplay},
+                                {"gameplayToMain", GUIManager::gameplayToMain},
+                                {"backFromTheGame", GUIManager::backFromTheGame},
+                                {"backToMainTimer", GUIManager::backToMainTimer},
+                                {"playOnce", GUIManager::playOnce},
+                                {"usingController", GUIManager::usingController},
+                                {"resetFlash", GUIManager::resetFlash},
+                                {"mainMenuSelected", GUIManager::mainMenuSelected},
+                                {"optionsMenuSelected", GUIManager::optionsMenuSelected},
+                                {"gameplayMenuSelected", GUIManager::gameplayMenuSelected},
+                                {"thanksMenuSelected", GUIManager::thanksMenuSelected},
+                                {"instructMenuSelected", GUIManager::instructMenuSelected},
+                            },
+                            GUIManager::ResetStatics};
+
+// The settings were loaded by a start-up, so a save writes the player's own.
+bool dataLoaded = false;
+// The exit path has saved; the program's end need not save again.
+bool savedForQuit = false;
 
 constexpr float kMusicStartDelay = 1.5f;
 constexpr float kMenuMusicPitch = 0.5f;
@@ -97,6 +52,12 @@ constexpr float kTemporaryLock = 0.5f;
 constexpr float kCursorHideAfter = 3.0f;
 
 }  // namespace
+
+void GUIManager::ResetStatics() {
+  board.Reset();
+  dataLoaded = false;
+  savedForQuit = false;
+}
 
 void GUIManager::Show(const kel::ObjectRef& object, bool active) {
   if (object) object->SetActive(active);

@@ -35,36 +35,37 @@ class GUIManager : public kel::Script<GUIManager> {
  public:
   // Frame time × 60 for the current frame (1.0 at 60 frames per second); per-1/60 s steps are
   // multiplied by it.
-  static float scaler;
+  static inline float scaler = 0.0f;
   // The touch lock: while set, button names are ignored, pointer presses are not captured and the
   // controller handling of the panels is skipped. It heals itself after 2 s.
-  static bool disableTouch;
+  static inline bool disableTouch = false;
   // A 0.5 s touch lock is requested (a planet purchase).
-  static bool disableTouchTemp;
+  static inline bool disableTouchTemp = false;
   // Slide requests, each cleared here when its slide ends.
-  static bool mainToOptions, optionsToMain;
-  static bool optionsToVideo, videoToOptions;
-  static bool optionsToControls, controlsToOptions;
+  static inline bool mainToOptions = false, optionsToMain = false;
+  static inline bool optionsToVideo = false, videoToOptions = false;
+  static inline bool optionsToControls = false, controlsToOptions = false;
   // Leave the main menu into a round / leave the round screen; each acted on in the next frame.
-  static bool mainToGameplay;
-  static bool gameplayToMain;
+  static inline bool mainToGameplay = false;
+  static inline bool gameplayToMain = false;
   // The menu return is running; the round sets it every frame of its back-to-main steps.
-  static bool backFromTheGame;
+  static inline bool backFromTheGame = false;
   // Seconds since the menu return began; the round times its back-to-main steps by it.
-  static float backToMainTimer;
+  static inline float backToMainTimer = 0.0f;
   // A visit to the round screen (or the tutorial) is under way; blocks a second start.
-  static bool playOnce;
+  static inline bool playOnce = false;
   // A controller or the arrow keys are in use; the highlights show only then.
-  static bool usingController;
+  static inline bool usingController = false;
   // The highlight moved; the highlight flashers restart their fade and clear it.
-  static bool resetFlash;
+  static inline bool resetFlash = false;
   // Controller selections, whole numbers compared exactly. The mouse keeps them in step with what
   // it hovers, so a later confirm acts on what the pointer last pointed at.
-  static float mainMenuSelected;      // 1 play, 2 options, 3 exit
-  static float optionsMenuSelected;   // 0 language … 6 back
-  static float gameplayMenuSelected;  // end screen: 1 share, 2 leaderboard, 3 play again, 4 back
-  static float thanksMenuSelected;    // 1–3 links, 4 close
-  static float instructMenuSelected;  // tutorial: 1 go
+  static inline float mainMenuSelected = 1.0f;     // 1 play, 2 options, 3 exit
+  static inline float optionsMenuSelected = 6.0f;  // 0 language … 6 back
+  // End screen: 1 share, 2 leaderboard, 3 play again, 4 back.
+  static inline float gameplayMenuSelected = 3.0f;
+  static inline float thanksMenuSelected = 4.0f;    // 1–3 links, 4 close
+  static inline float instructMenuSelected = 1.0f;  // tutorial: 1 go
   static void ResetStatics();
 
   // The program ends (the window closed, or the system asked it to): saves the settings and
@@ -147,11 +148,6 @@ class GUIManager : public kel::Script<GUIManager> {
   };
   // The button names and their actions, in the order of the game's action table.
   static const std::vector<NamedAction>& Actions();
-
-  // The settings were loaded by a start-up, so a save writes the player's own.
-  static bool dataLoaded;
-  // The exit path has saved; the program's end need not save again.
-  static bool savedForQuit;
 
   // Frame steps, in frame order.
   void MusicStart(float dt);

@@ -3,28 +3,17 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Blackboard.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
-#include "engine/StateRegistry.h"
 #include "menus/LaterOwners.h"
 #include "round/Gameplay.h"
 
-bool InputManager::mouseDown = false;
-
-void InputManager::ResetStatics() {
-  mouseDown = false;
-}
-
 namespace {
 
-const kel::StateRegistry::Registrar registered{
-    "InputManager",
-    [] {
-      return nlohmann::json{{"mouseDown", InputManager::mouseDown}};
-    },
-    InputManager::ResetStatics};
+const kel::Blackboard board{"InputManager", {{"mouseDown", InputManager::mouseDown}}};
 
 // The press feedback, added to the x and y scale and taken off again.
 constexpr float kGrow = 0.035f;
@@ -69,6 +58,10 @@ const HoverRow kHoverTable[] = {
 };
 
 }  // namespace
+
+void InputManager::ResetStatics() {
+  board.Reset();
+}
 
 void InputManager::Update() {
   const kel::Input& input = scene().input();

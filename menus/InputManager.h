@@ -27,7 +27,7 @@ class InputManager : public kel::Script<InputManager> {
  public:
   // A pointer is down (press to release, whether or not it caught a button). The controller's
   // confirm waits while it is set.
-  static bool mouseDown;
+  static inline bool mouseDown = false;
   static void ResetStatics();
 
   kel::Ref<GUIManager> guiManager;

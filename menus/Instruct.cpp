@@ -1,41 +1,19 @@
 #include "menus/Instruct.h"
 
+#include "engine/Blackboard.h"
 #include "engine/Scene.h"
-#include "engine/StateRegistry.h"
 #include "menus/GUIManager.h"
 #include "round/Gameplay.h"
 
-bool Instruct::instructActive = false;
-bool Instruct::playerSpawn = true;
-bool Instruct::playerSpawn2 = false;
-bool Instruct::hasTouched = false;
-bool Instruct::instructReadyToPlay = false;
-bool Instruct::resetTouch = false;
-
-void Instruct::ResetStatics() {
-  instructActive = false;
-  playerSpawn = true;
-  playerSpawn2 = false;
-  hasTouched = false;
-  instructReadyToPlay = false;
-  resetTouch = false;
-}
-
 namespace {
 
-const kel::StateRegistry::Registrar registered{
-    "Instruct",
-    [] {
-      return nlohmann::json{
-          {"instructActive", Instruct::instructActive},
-          {"playerSpawn", Instruct::playerSpawn},
-          {"playerSpawn2", Instruct::playerSpawn2},
-          {"hasTouched", Instruct::hasTouched},
-          {"instructReadyToPlay", Instruct::instructReadyToPlay},
-          {"resetTouch", Instruct::resetTouch},
-      };
-    },
-    Instruct::ResetStatics};
+const kel::Blackboard board{"Instruct",
+                            {{"instructActive", Instruct::instructActive},
+                             {"playerSpawn", Instruct::playerSpawn},
+                             {"playerSpawn2", Instruct::playerSpawn2},
+                             {"hasTouched", Instruct::hasTouched},
+                             {"instructReadyToPlay", Instruct::instructReadyToPlay},
+                             {"resetTouch", Instruct::resetTouch}}};
 
 constexpr glm::vec3 kEnemyAt{3.0f, 4.5f, 0.0f};
 constexpr glm::vec3 kPlayerAt{0.0f, 0.8f, 0.0f};
@@ -52,6 +30,10 @@ void Show(const kel::ObjectRef& object, bool active) {
 }
 
 }  // namespace
+
+void Instruct::ResetStatics() {
+  board.Reset();
+}
 
 void Instruct::TutorialExit(kel::Scene& scene) {
   if (kel::Object* planet = scene.FindWithTag("PlayerMain")) scene.Destroy(planet);

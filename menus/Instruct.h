@@ -25,17 +25,17 @@ class Scene;
 class Instruct : public kel::Script<Instruct> {
  public:
   // The tutorial is running: the planet follows the tutorial's rules.
-  static bool instructActive;
+  static inline bool instructActive = false;
   // A practice planet is to be created (armed again by the tutorial's exit).
-  static bool playerSpawn;
+  static inline bool playerSpawn = true;
   // A replacement practice planet is to be created (the planet was lost).
-  static bool playerSpawn2;
+  static inline bool playerSpawn2 = false;
   // The player has held the control at least once in the tutorial.
-  static bool hasTouched;
+  static inline bool hasTouched = false;
   // The go button is available (from 10 s after the first hold); never cleared.
-  static bool instructReadyToPlay;
+  static inline bool instructReadyToPlay = false;
   // The touch progress is to be reset the next time the tutorial runs.
-  static bool resetTouch;
+  static inline bool resetTouch = false;
   static void ResetStatics();
 
   // The tutorial's part of leaving it for the first round, shared by the go button and the

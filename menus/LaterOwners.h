@@ -7,37 +7,39 @@
 namespace later {
 
 struct LanguageSetting {
-  static bool refreshLanguage;  // re-apply the translated pictures and the play button's text
+  // Re-apply the translated pictures and the play button's text.
+  static inline bool refreshLanguage = false;
 };
 
 struct ButtonResizeFix {
-  static bool fixSize;  // put every menu button back to its canonical scale
+  static inline bool fixSize = false;  // put every menu button back to its canonical scale
 };
 
 struct ResolutionMenu {
-  static bool ApplyButton;
-  static bool verticalSyncToggle;
-  static bool starsToggle;
-  static bool ResArrowLeftButton;
-  static bool ResArrowRightButton;
-  static bool refreshAll;      // show and re-apply all current video settings
-  static bool windowedToggle;  // switch between windowed and full screen
+  static inline bool ApplyButton = false;
+  static inline bool verticalSyncToggle = false;
+  static inline bool starsToggle = false;
+  static inline bool ResArrowLeftButton = false;
+  static inline bool ResArrowRightButton = false;
+  static inline bool refreshAll = false;      // show and re-apply all current video settings
+  static inline bool windowedToggle = false;  // switch between windowed and full screen
   static void RefreshGFX() { refreshAll = true; }
   static void WindowedToggle() { windowedToggle = true; }
 };
 
 struct CustomControls {
-  static bool customizing;  // an input is awaited: the controls screen's buttons wait
-  static bool customize;
-  static bool defaults;
+  // An input is awaited: the controls screen's buttons wait.
+  static inline bool customizing = false;
+  static inline bool customize = false;
+  static inline bool defaults = false;
 };
 
 struct SFXVolumeImages {
-  static bool sfxImageRefresh;
+  static inline bool sfxImageRefresh = false;
 };
 
 struct MusicVolumeImages {
-  static bool musicImageRefresh;
+  static inline bool musicImageRefresh = false;
 };
 
 void ResetStatics();

@@ -1,7 +1,9 @@
 #include "menus/Links.h"
 
+#include "engine/Blackboard.h"
 #include "engine/OsServices.h"
-#include "engine/StateRegistry.h"
+
+#include <vector>
 
 namespace {
 
@@ -52,39 +54,49 @@ constexpr std::array<std::string_view, Links::kLanguageCount> kDefaultTails{{
     " мій високий бал в Kelvane by @fellwick",
 }};
 
-std::array<std::string, Links::kLinkCount> values;
-
 int IndexOf(Links::Link link) {
   return static_cast<int>(link);
 }
 
-}  // namespace
-
-std::array<std::string, Links::kLanguageCount> Links::shareTails;
-
-void Links::ResetStatics() {
+std::array<std::string, Links::kLinkCount> DefaultValues() {
+  std::array<std::string, Links::kLinkCount> out;
   for (const LinkSetting& setting : kLinkTable) {
-    values[IndexOf(setting.link)] = std::string(setting.defaultValue);
+    out[IndexOf(setting.link)] = std::string(setting.defaultValue);
   }
-  for (int i = 0; i < kLanguageCount; ++i) shareTails[i] = std::string(kDefaultTails[i]);
+  return out;
 }
 
-namespace {
-// The defaults are in place before any code reads them, whatever the order of static start-up:
-// this object is made after the two arrays above, in the same file.
-const bool initialised = (Links::ResetStatics(), true);
+std::array<std::string, Links::kLanguageCount> DefaultTails() {
+  std::array<std::string, Links::kLanguageCount> out;
+  for (int i = 0; i < Links::kLanguageCount; ++i) out[i] = std::string(kDefaultTails[i]);
+  return out;
+}
 
-const kel::StateRegistry::Registrar registered{"Links",
-                                               [] {
-                                                 nlohmann::json out = nlohmann::json::object();
-                                                 for (const LinkSetting& setting : kLinkTable) {
-                                                   out[std::string(setting.name)] =
-                                                       Links::Get(setting.link);
-                                                 }
-                                                 return out;
-                                               },
-                                               Links::ResetStatics};
+std::array<std::string, Links::kLinkCount> values = DefaultValues();
+
+// The addresses under their setting names, as the link table gives them.
+std::vector<kel::BlackboardField> LinkFields() {
+  std::vector<kel::BlackboardField> fields;
+  for (const LinkSetting& setting : kLinkTable) {
+    fields.emplace_back(setting.name.data(), values[IndexOf(setting.link)]);
+  }
+  return fields;
+}
+
 }  // namespace
+
+std::array<std::string, Links::kLanguageCount> Links::shareTails = DefaultTails();
+
+namespace {
+// Made after the addresses and tails above, in the same file, so it takes their defaults.
+const kel::Blackboard board{"Links", LinkFields(), Links::ResetStatics};
+}  // namespace
+
+void Links::ResetStatics() {
+  board.Reset();
+  // The tails are not in the dump, but a reset puts them back too.
+  shareTails = DefaultTails();
+}
 
 const std::string& Links::Get(Link link) {
   return values[IndexOf(link)];

@@ -1,18 +1,11 @@
 #include "menus/MenuSpawner.h"
 
-#include "engine/StateRegistry.h"
-
-bool MenuSpawner::ringsOn = true;
-
-void MenuSpawner::ResetStatics() {
-  ringsOn = true;
-}
+#include "engine/Blackboard.h"
 
 namespace {
-const kel::StateRegistry::Registrar registered{
-    "MenuSpawner",
-    [] {
-      return nlohmann::json{{"ringsOn", MenuSpawner::ringsOn}};
-    },
-    MenuSpawner::ResetStatics};
+const kel::Blackboard board{"MenuSpawner", {{"ringsOn", MenuSpawner::ringsOn}}};
 }  // namespace
+
+void MenuSpawner::ResetStatics() {
+  board.Reset();
+}

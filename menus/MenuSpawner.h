@@ -5,7 +5,7 @@
 class MenuSpawner {
  public:
   // The menu decoration is showing (off during a round and the tutorial).
-  static bool ringsOn;
+  static inline bool ringsOn = true;
 
   static void ResetStatics();
 };

@@ -1,15 +1,13 @@
 #include "progress/SaveManager.h"
 
+#include "engine/Blackboard.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SaveFile.h"
-#include "engine/StateRegistry.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <type_traits>
-#include <variant>
 #include <vector>
 
 namespace {
@@ -24,7 +22,7 @@ bool warnedUnbound = false;
 // until a copy exists.
 bool keepBeforeWrite = false;
 
-// Every field once, in declared order: the dump and the reset both walk this list.
+// Every field once, in declared order: the blackboard table below is made from this list.
 template <class F>
 void ForEachField(F&& f) {
   f("verticalSync", S::verticalSync);
@@ -111,18 +109,6 @@ void ForEachField(F&& f) {
   f("nearMisses", S::nearMisses);
 }
 
-using FieldValue = std::variant<int, float, kel::KeyCode, std::string>;
-
-std::vector<FieldValue> CaptureFields() {
-  std::vector<FieldValue> values;
-  ForEachField([&](const char*, auto& field) { values.emplace_back(field); });
-  return values;
-}
-
-// Taken during start-up, before any code can change a field: the initialisers in the header are
-// constants, so this holds exactly the class defaults, and they are written down only once.
-const std::vector<FieldValue> kDefaults = CaptureFields();
-
 // 0.85f as 0.85 rather than 0.8500000238418579.
 nlohmann::json FloatJson(float value) {
   if (!std::isfinite(value)) return nullptr;
@@ -149,13 +135,17 @@ nlohmann::json FieldJson(kel::KeyCode value) {
   return name;
 }
 
-nlohmann::json Dump() {
-  nlohmann::json out = nlohmann::json::object();
-  ForEachField([&](const char* name, auto& field) { out[name] = FieldJson(field); });
-  return out;
+std::vector<kel::BlackboardField> Fields() {
+  std::vector<kel::BlackboardField> fields;
+  ForEachField([&](const char* name, auto& field) {
+    fields.emplace_back(name, field, [](const auto& value) { return FieldJson(value); });
+  });
+  return fields;
 }
 
-const kel::StateRegistry::Registrar registrar{"SaveManager", Dump, &SaveManager::ResetStatics};
+// Built during start-up, before any code can change a field: the initialisers in the header are
+// constants, so the table holds exactly the class defaults, and they are written down only once.
+const kel::Blackboard board{"SaveManager", Fields(), SaveManager::ResetStatics};
 
 // The save file's entries in the order they are written; "dat08" and "dat09" hold floats.
 struct FileField {
@@ -378,10 +368,7 @@ bool SaveManager::LastSaveFailed() {
 }
 
 void SaveManager::ResetStatics() {
-  std::size_t i = 0;
-  ForEachField([&](const char*, auto& field) {
-    field = std::get<std::decay_t<decltype(field)>>(kDefaults[i++]);
-  });
+  board.Reset();
   boundPrefs = nullptr;
   boundFiles = nullptr;
   lastSaveFailed = false;

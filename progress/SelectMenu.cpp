@@ -3,49 +3,26 @@
 #include <array>
 #include <string>
 
+#include "engine/Blackboard.h"
 #include "engine/GamesService.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/StateRegistry.h"
 #include "menus/GUIManager.h"
 #include "progress/PlanetCatalog.h"
 #include "progress/SaveManager.h"
 #include "round/gpgs.h"
 #include "sound/AudioManager.h"
 
-bool SelectMenu::pressLeft = false;
-bool SelectMenu::pressRight = false;
-bool SelectMenu::buyIt = false;
-bool SelectMenu::ableToPlay = false;
-bool SelectMenu::refreshPlanet = false;
-bool SelectMenu::refreshSpecial = false;
-bool SelectMenu::waitForClick = false;
-
-void SelectMenu::ResetStatics() {
-  pressLeft = false;
-  pressRight = false;
-  buyIt = false;
-  ableToPlay = false;
-  refreshPlanet = false;
-  refreshSpecial = false;
-  waitForClick = false;
-}
-
 namespace {
 
-const kel::StateRegistry::Registrar registered{"SelectMenu",
-                                               [] {
-                                                 return nlohmann::json{
-                                                     {"pressLeft", SelectMenu::pressLeft},
-                                                     {"pressRight", SelectMenu::pressRight},
-                                                     {"buyIt", SelectMenu::buyIt},
-                                                     {"ableToPlay", SelectMenu::ableToPlay},
-                                                     {"refreshPlanet", SelectMenu::refreshPlanet},
-                                                     {"refreshSpecial", SelectMenu::refreshSpecial},
-                                                     {"waitForClick", SelectMenu::waitForClick},
-                                                 };
-                                               },
-                                               SelectMenu::ResetStatics};
+const kel::Blackboard board{"SelectMenu",
+                            {{"pressLeft", SelectMenu::pressLeft},
+                             {"pressRight", SelectMenu::pressRight},
+                             {"buyIt", SelectMenu::buyIt},
+                             {"ableToPlay", SelectMenu::ableToPlay},
+                             {"refreshPlanet", SelectMenu::refreshPlanet},
+                             {"refreshSpecial", SelectMenu::refreshSpecial},
+                             {"waitForClick", SelectMenu::waitForClick}}};
 
 // The lock lasts until its running sum of frame times is past this.
 constexpr float kClickLock = 0.2f;
@@ -57,6 +34,10 @@ void Show(const kel::ObjectRef& object, bool active) {
 }
 
 }  // namespace
+
+void SelectMenu::ResetStatics() {
+  board.Reset();
+}
 
 int* SelectMenu::Ownership(int planet) {
   static const std::array<int*, PlanetCatalog::kCount> owned{

@@ -28,18 +28,18 @@
 class SelectMenu : public kel::Script<SelectMenu> {
  public:
   // Requests from the menus: previous / next planet, buy the planet on show.
-  static bool pressLeft;
-  static bool pressRight;
-  static bool buyIt;
+  static inline bool pressLeft = false;
+  static inline bool pressRight = false;
+  static inline bool buyIt = false;
   // The planet on show is owned: the main button starts a round.
-  static bool ableToPlay;
+  static inline bool ableToPlay = false;
   // Show the current planet again (menu start, back from the options).
-  static bool refreshPlanet;
+  static inline bool refreshPlanet = false;
   // The planet decorations are to match the current planet; SpecialsEnable consumes it.
-  static bool refreshSpecial;
+  static inline bool refreshSpecial = false;
   // Set for 0.2 s after each request acted on: arrow and buy requests meanwhile are consumed
   // without effect, never queued.
-  static bool waitForClick;
+  static inline bool waitForClick = false;
   static void ResetStatics();
 
   kel::ObjectRef points;

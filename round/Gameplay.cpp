@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "engine/Blackboard.h"
 #include "engine/Input.h"
 #include "engine/KeyCodes.h"
 #include "engine/Scene.h"
-#include "engine/StateRegistry.h"
 #include "menus/GUIManager.h"
 #include "menus/MenuSpawner.h"
 #include "progress/SaveManager.h"
@@ -14,79 +14,30 @@
 #include "round/gpgs.h"
 #include "sound/AudioManager.h"
 
-bool Gameplay::goButtonActivated = false;
-bool Gameplay::firstRunGP = false;
-bool Gameplay::gameOn = false;
-bool Gameplay::collided = false;
-bool Gameplay::backToMainCheck = false;
-bool Gameplay::timedButtons1 = false;
-int32_t Gameplay::playerScore = 0;
-float Gameplay::playerSpinSpeed = 3.75f;
-float Gameplay::orbitShrinkSpeed = 0.0175f;
-bool Gameplay::pointZone1 = false;
-bool Gameplay::pointZone2 = false;
-bool Gameplay::pointZone3 = false;
-bool Gameplay::pointZone4 = false;
-bool Gameplay::blackHoleTempExpand = false;
-bool Gameplay::blackHoleTempContract = false;
-bool Gameplay::playerSpinLeft = true;
-bool Gameplay::playerSpinRight = false;
-bool Gameplay::isPaused = false;
-bool Gameplay::unPauseResume = false;
-bool Gameplay::unPauseEnd = false;
-float Gameplay::pauseMenuMenuSelected = 2.0f;
-
-void Gameplay::ResetStatics() {
-  goButtonActivated = false;
-  firstRunGP = false;
-  gameOn = false;
-  collided = false;
-  backToMainCheck = false;
-  timedButtons1 = false;
-  playerScore = 0;
-  playerSpinSpeed = 3.75f;
-  orbitShrinkSpeed = 0.0175f;
-  pointZone1 = pointZone2 = pointZone3 = pointZone4 = false;
-  blackHoleTempExpand = false;
-  blackHoleTempContract = false;
-  playerSpinLeft = true;
-  playerSpinRight = false;
-  isPaused = false;
-  unPauseResume = false;
-  unPauseEnd = false;
-  pauseMenuMenuSelected = 2.0f;
-}
-
 namespace {
 
-const kel::StateRegistry::Registrar registered{
-    "Gameplay",
-    [] {
-      return nlohmann::json{
-          {"goButtonActivated", Gameplay::goButtonActivated},
-          {"firstRunGP", Gameplay::firstRunGP},
-          {"gameOn", Gameplay::gameOn},
-          {"collided", Gameplay::collided},
-          {"backToMainCheck", Gameplay::backToMainCheck},
-          {"timedButtons1", Gameplay::timedButtons1},
-          {"playerScore", Gameplay::playerScore},
-          {"playerSpinSpeed", Gameplay::playerSpinSpeed},
-          {"orbitShrinkSpeed", Gameplay::orbitShrinkSpeed},
-          {"pointZone1", Gameplay::pointZone1},
-          {"pointZone2", Gameplay::pointZone2},
-          {"pointZone3", Gameplay::pointZone3},
-          {"pointZone4", Gameplay::pointZone4},
-          {"blackHoleTempExpand", Gameplay::blackHoleTempExpand},
-          {"blackHoleTempContract", Gameplay::blackHoleTempContract},
-          {"playerSpinLeft", Gameplay::playerSpinLeft},
-          {"playerSpinRight", Gameplay::playerSpinRight},
-          {"isPaused", Gameplay::isPaused},
-          {"unPauseResume", Gameplay::unPauseResume},
-          {"unPauseEnd", Gameplay::unPauseEnd},
-          {"pauseMenuMenuSelected", Gameplay::pauseMenuMenuSelected},
-      };
-    },
-    Gameplay::ResetStatics};
+const kel::Blackboard board{"Gameplay",
+                            {{"goButtonActivated", Gameplay::goButtonActivated},
+                             {"firstRunGP", Gameplay::firstRunGP},
+                             {"gameOn", Gameplay::gameOn},
+                             {"collided", Gameplay::collided},
+                             {"backToMainCheck", Gameplay::backToMainCheck},
+                             {"timedButtons1", Gameplay::timedButtons1},
+                             {"playerScore", Gameplay::playerScore},
+                             {"playerSpinSpeed", Gameplay::playerSpinSpeed},
+                             {"orbitShrinkSpeed", Gameplay::orbitShrinkSpeed},
+                             {"pointZone1", Gameplay::pointZone1},
+                             {"pointZone2", Gameplay::pointZone2},
+                             {"pointZone3", Gameplay::pointZone3},
+                             {"pointZone4", Gameplay::pointZone4},
+                             {"blackHoleTempExpand", Gameplay::blackHoleTempExpand},
+                             {"blackHoleTempContract", Gameplay::blackHoleTempContract},
+                             {"playerSpinLeft", Gameplay::playerSpinLeft},
+                             {"playerSpinRight", Gameplay::playerSpinRight},
+                             {"isPaused", Gameplay::isPaused},
+                             {"unPauseResume", Gameplay::unPauseResume},
+                             {"unPauseEnd", Gameplay::unPauseEnd},
+                             {"pauseMenuMenuSelected", Gameplay::pauseMenuMenuSelected}}};
 
 // The black hole's normal size, and the size it swells to over the remains of a round.
 constexpr float kPlayingScale = 0.09f;
@@ -100,6 +51,10 @@ void ScaleBy(kel::Object& object, float amount) {
 }
 
 }  // namespace
+
+void Gameplay::ResetStatics() {
+  board.Reset();
+}
 
 float Gameplay::dt() const {
   return scene().time().deltaTime();

@@ -19,26 +19,30 @@
 class Gameplay : public kel::Script<Gameplay> {
  public:
   // The round blackboard.
-  static bool goButtonActivated;  // a round start is requested
-  static bool firstRunGP;         // ... and it is entered from the main menu
-  static bool gameOn;             // a round is in progress
-  static bool collided;           // the round is over: the planet is gone or the round was ended
-  static bool backToMainCheck;    // a return to the main menu is requested and running
-  static bool timedButtons1;      // the end-screen sequence is running
-  static int32_t playerScore;
-  static float playerSpinSpeed;   // the planet turns at (playerSpinSpeed − r) × 60 degrees/s
-  static float orbitShrinkSpeed;  // radius change per 1/60 s
+  static inline bool goButtonActivated = false;  // a round start is requested
+  static inline bool firstRunGP = false;         // ... and it is entered from the main menu
+  static inline bool gameOn = false;             // a round is in progress
+  // The round is over: the planet is gone or the round was ended.
+  static inline bool collided = false;
+  static inline bool backToMainCheck = false;  // a return to the main menu is requested and running
+  static inline bool timedButtons1 = false;    // the end-screen sequence is running
+  static inline int32_t playerScore = 0;
+  // The planet turns at (playerSpinSpeed − r) × 60 degrees/s.
+  static inline float playerSpinSpeed = 3.75f;
+  static inline float orbitShrinkSpeed = 0.0175f;  // radius change per 1/60 s
   // The planet is inside scoring ring 1 (innermost) … 4 (outermost).
-  static bool pointZone1, pointZone2, pointZone3, pointZone4;
-  static bool blackHoleTempExpand;    // the black hole swells for a while (an enemy fed it)
-  static bool blackHoleTempContract;  // ... and shrinks back
+  static inline bool pointZone1 = false, pointZone2 = false, pointZone3 = false, pointZone4 = false;
+  // The black hole swells for a while (an enemy fed it).
+  static inline bool blackHoleTempExpand = false;
+  static inline bool blackHoleTempContract = false;  // ... and shrinks back
   // The spin direction; every writer sets the two as a complementary pair.
-  static bool playerSpinLeft, playerSpinRight;
-  static bool isPaused;       // mirrors `pause` for the behaviours that hold still in a pause
-  static bool unPauseResume;  // the pause panel's resume item was touched
-  static bool unPauseEnd;     // the pause panel's end-round item was touched
+  static inline bool playerSpinLeft = true, playerSpinRight = false;
+  // Mirrors `pause` for the behaviours that hold still in a pause.
+  static inline bool isPaused = false;
+  static inline bool unPauseResume = false;  // the pause panel's resume item was touched
+  static inline bool unPauseEnd = false;     // the pause panel's end-round item was touched
   // The highlighted pause item, compared exactly: 2 = resume, 1 = end round.
-  static float pauseMenuMenuSelected;
+  static inline float pauseMenuMenuSelected = 2.0f;
   static void ResetStatics();
 
   // Scene references.

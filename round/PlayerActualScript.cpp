@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Blackboard.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/StateRegistry.h"
 #include "menus/Instruct.h"
 #include "progress/SaveManager.h"
 #include "round/CameraShakeNew.h"
@@ -14,25 +14,11 @@
 #include "round/gpgs.h"
 #include "sound/AudioManager.h"
 
-float PlayerActualScript::BingPlayerPitch = 0.0f;
-float PlayerActualScript::BongPlayerPitch = 0.0f;
-
-void PlayerActualScript::ResetStatics() {
-  BingPlayerPitch = 0.0f;
-  BongPlayerPitch = 0.0f;
-}
-
 namespace {
 
-const kel::StateRegistry::Registrar registered{
-    "PlayerActualScript",
-    [] {
-      return nlohmann::json{
-          {"BingPlayerPitch", PlayerActualScript::BingPlayerPitch},
-          {"BongPlayerPitch", PlayerActualScript::BongPlayerPitch},
-      };
-    },
-    PlayerActualScript::ResetStatics};
+const kel::Blackboard board{"PlayerActualScript",
+                            {{"BingPlayerPitch", PlayerActualScript::BingPlayerPitch},
+                             {"BongPlayerPitch", PlayerActualScript::BongPlayerPitch}}};
 
 // The rings by tag, innermost first, with the tone on entering and on leaving each. Leaving ring
 // N puts the planet in ring N + 1 (they are nested); leaving ring 4 puts it in none.
@@ -73,6 +59,10 @@ void SetVisible(const kel::ObjectRef& object, bool visible) {
 }
 
 }  // namespace
+
+void PlayerActualScript::ResetStatics() {
+  board.Reset();
+}
 
 void PlayerActualScript::Start() {
   kel::Scene& s = scene();

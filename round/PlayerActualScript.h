@@ -8,8 +8,8 @@
 class PlayerActualScript : public kel::Script<PlayerActualScript> {
  public:
   // Pitch of the next ring tone, read by AudioManager::PlayBing / PlayBong.
-  static float BingPlayerPitch;
-  static float BongPlayerPitch;
+  static inline float BingPlayerPitch = 0.0f;
+  static inline float BongPlayerPitch = 0.0f;
   static void ResetStatics();
 
   kel::ObjectRef playerExplode;  // template: burst where the planet is hit by an enemy

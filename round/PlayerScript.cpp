@@ -1,51 +1,33 @@
 #include "round/PlayerScript.h"
 
+#include "engine/Blackboard.h"
 #include "engine/Input.h"
 #include "engine/MathUtil.h"
 #include "engine/Scene.h"
-#include "engine/StateRegistry.h"
 #include "menus/GUIManager.h"
 #include "menus/Instruct.h"
 #include "progress/SaveManager.h"
 #include "round/Gameplay.h"
 
-float PlayerScript::playerActualYPos = 0.0f;
-bool PlayerScript::firstRun = false;
-bool PlayerScript::playerDeath = false;
-bool PlayerScript::playerDeath2 = false;
-kel::ObjectRef PlayerScript::enemy02Blackhole;
-bool PlayerScript::playerDeathInstruct = false;
-
-void PlayerScript::ResetStatics() {
-  playerActualYPos = 0.0f;
-  firstRun = false;
-  playerDeath = false;
-  playerDeath2 = false;
-  enemy02Blackhole.Reset();
-  playerDeathInstruct = false;
-}
-
 namespace {
 
-const kel::StateRegistry::Registrar registered{
-    "PlayerScript",
-    [] {
-      return nlohmann::json{
-          {"playerActualYPos", PlayerScript::playerActualYPos},
-          {"firstRun", PlayerScript::firstRun},
-          {"playerDeath", PlayerScript::playerDeath},
-          {"playerDeath2", PlayerScript::playerDeath2},
-          {"enemy02Blackhole", static_cast<bool>(PlayerScript::enemy02Blackhole)},
-          {"playerDeathInstruct", PlayerScript::playerDeathInstruct},
-      };
-    },
-    PlayerScript::ResetStatics};
+const kel::Blackboard board{"PlayerScript",
+                            {{"playerActualYPos", PlayerScript::playerActualYPos},
+                             {"firstRun", PlayerScript::firstRun},
+                             {"playerDeath", PlayerScript::playerDeath},
+                             {"playerDeath2", PlayerScript::playerDeath2},
+                             {"enemy02Blackhole", PlayerScript::enemy02Blackhole, kel::handleIsSet},
+                             {"playerDeathInstruct", PlayerScript::playerDeathInstruct}}};
 
 // The planet may climb only from at most this radius, so it ends at most one step above it.
 constexpr float kTopRadius = 3.3f;
 constexpr float kBodyScale = 0.03f;
 
 }  // namespace
+
+void PlayerScript::ResetStatics() {
+  board.Reset();
+}
 
 bool PlayerScript::PointerHeld() const {
   const kel::Input& input = scene().input();

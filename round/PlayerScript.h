@@ -15,16 +15,16 @@
 class PlayerScript : public kel::Script<PlayerScript> {
  public:
   // The orbit radius, published every frame of a round.
-  static float playerActualYPos;
+  static inline float playerActualYPos = 0.0f;
   // The planet ignores the steer input (the first second of a round entered from the main menu).
-  static bool firstRun;
+  static inline bool firstRun = false;
   // Swallowed by the central black hole: the body slides into the centre, shrinking.
-  static bool playerDeath;
+  static inline bool playerDeath = false;
   // Pulled into a small black hole (enemy02Blackhole).
-  static bool playerDeath2;
-  static kel::ObjectRef enemy02Blackhole;
+  static inline bool playerDeath2 = false;
+  static inline kel::ObjectRef enemy02Blackhole;
   // The tutorial's planet is being swallowed.
-  static bool playerDeathInstruct;
+  static inline bool playerDeathInstruct = false;
   static void ResetStatics();
 
   kel::ObjectRef playerActual;

@@ -1,32 +1,16 @@
 #include "sound/AudioManager.h"
 
+#include "engine/Blackboard.h"
 #include "engine/Scene.h"
-#include "engine/StateRegistry.h"
 #include "progress/SaveManager.h"
 #include "round/PlayerActualScript.h"
 
-kel::Ref<AudioManager> AudioManager::instance;
-bool AudioManager::setVol = false;
-bool AudioManager::turnOffMusic = false;
-
-void AudioManager::ResetStatics() {
-  instance.Reset();
-  setVol = false;
-  turnOffMusic = false;
-}
-
 namespace {
 
-const kel::StateRegistry::Registrar registered{
-    "AudioManager",
-    [] {
-      return nlohmann::json{
-          {"instance", AudioManager::Instance() != nullptr},
-          {"setVol", AudioManager::setVol},
-          {"turnOffMusic", AudioManager::turnOffMusic},
-      };
-    },
-    AudioManager::ResetStatics};
+const kel::Blackboard board{"AudioManager",
+                            {{"instance", AudioManager::instance, kel::handleIsSet},
+                             {"setVol", AudioManager::setVol},
+                             {"turnOffMusic", AudioManager::turnOffMusic}}};
 
 using Source = kel::Ref<kel::AudioSource>;
 
@@ -67,6 +51,10 @@ void StopIfThere(const Source& source) {
 }
 
 }  // namespace
+
+void AudioManager::ResetStatics() {
+  board.Reset();
+}
 
 void AudioManager::Start() {
   instance = kel::Ref<AudioManager>(this);

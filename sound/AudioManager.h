@@ -20,12 +20,12 @@ class AudioManager : public kel::Script<AudioManager> {
  public:
   // The manager that started last; none before that and once its scene is gone, so a sound asked
   // for without a manager is simply not played.
-  static kel::Ref<AudioManager> instance;
+  static inline kel::Ref<AudioManager> instance;
   static AudioManager* Instance() { return instance.get(); }
   // Re-apply every source's volume at the next frame.
-  static bool setVol;
+  static inline bool setVol = false;
   // Stop both music sources at the next frame.
-  static bool turnOffMusic;
+  static inline bool turnOffMusic = false;
   static void ResetStatics();
 
   // Sources (scene).

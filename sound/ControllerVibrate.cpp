@@ -1,18 +1,11 @@
 #include "sound/ControllerVibrate.h"
 
-#include "engine/StateRegistry.h"
-
-bool ControllerVibrate::vibrate = false;
-
-void ControllerVibrate::ResetStatics() {
-  vibrate = false;
-}
+#include "engine/Blackboard.h"
 
 namespace {
-const kel::StateRegistry::Registrar registered{
-    "ControllerVibrate",
-    [] {
-      return nlohmann::json{{"vibrate", ControllerVibrate::vibrate}};
-    },
-    ControllerVibrate::ResetStatics};
+const kel::Blackboard board{"ControllerVibrate", {{"vibrate", ControllerVibrate::vibrate}}};
 }  // namespace
+
+void ControllerVibrate::ResetStatics() {
+  board.Reset();
+}

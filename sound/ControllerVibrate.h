@@ -5,7 +5,7 @@
 class ControllerVibrate {
  public:
   // One vibration is requested; several requests before it is served make one vibration.
-  static bool vibrate;
+  static inline bool vibrate = false;
 
   static void ResetStatics();
 };

@@ -5,6 +5,8 @@
 #include "engine/Blackboard.h"
 #include "engine/StateRegistry.h"
 
+#include <memory>
+
 namespace {
 
 struct Board {
@@ -43,6 +45,69 @@ TEST(BlackboardTest, TheRegistryDumpsAndResetsTheTable) {
   kel::StateRegistry::ResetAll();
   EXPECT_EQ(Board::score, 7);
   EXPECT_EQ(Board::button, "A Button");
+}
+
+// Fields the dump writes its own way, a group of small owners under one entry, and a class
+// whose reset puts back more than its fields.
+struct Special {
+  static inline int key = 32;                 // written by name
+  static inline std::shared_ptr<int> handle;  // written as whether it names anything
+  static inline int cache = 0;                // not a field: only the class reset clears it
+};
+struct OwnerA {
+  static inline bool refresh = false;
+};
+struct OwnerB {
+  static inline int count = 2;
+};
+
+void ResetSpecial();
+
+const kel::Blackboard special{
+    "AaeTestSpecial",
+    {{"key", Special::key, [](int code) { return code == 32 ? "Space" : "other"; }},
+     {"handle", Special::handle, kel::handleIsSet},
+     {"owners",
+      {{"OwnerA", {{"refresh", OwnerA::refresh}}}, {"OwnerB", {{"count", OwnerB::count}}}}}},
+    ResetSpecial};
+
+void ResetSpecial() {
+  special.Reset();
+  Special::cache = 0;
+}
+
+TEST(BlackboardTest, SpecialFieldsAndGroupsDumpAndResetLikeTheRest) {
+  const nlohmann::json defaults = kel::StateRegistry::DumpAll()["AaeTestSpecial"];
+  EXPECT_EQ(
+      defaults,
+      (nlohmann::json{{"key", "Space"},
+                      {"handle", false},
+                      {"owners", {{"OwnerA", {{"refresh", false}}}, {"OwnerB", {{"count", 2}}}}}}));
+
+  Special::key = 97;
+  Special::handle = std::make_shared<int>(1);
+  OwnerA::refresh = true;
+  OwnerB::count = 9;
+  const nlohmann::json touched = kel::StateRegistry::DumpAll()["AaeTestSpecial"];
+  EXPECT_EQ(touched["key"], "other");
+  EXPECT_EQ(touched["handle"], true);
+  EXPECT_EQ(touched["owners"]["OwnerA"]["refresh"], true);
+  EXPECT_EQ(touched["owners"]["OwnerB"]["count"], 9);
+
+  special.Reset();
+  EXPECT_EQ(Special::key, 32);
+  EXPECT_EQ(Special::handle, nullptr);
+  EXPECT_FALSE(OwnerA::refresh);
+  EXPECT_EQ(OwnerB::count, 2);
+  EXPECT_EQ(kel::StateRegistry::DumpAll()["AaeTestSpecial"], defaults);
+}
+
+TEST(BlackboardTest, TheRegistryResetsThroughTheClassResetWhereOneIsGiven) {
+  Special::cache = 5;
+  OwnerB::count = 4;
+  kel::StateRegistry::ResetAll();
+  EXPECT_EQ(Special::cache, 0);
+  EXPECT_EQ(OwnerB::count, 2);
 }
 
 }  // namespace
