@@ -464,7 +464,6 @@ TEST_F(MenuSceneTest, PictureListsHaveAnEntryForEveryLanguageAndEveryVolumeStep)
   EXPECT_NE(shop->mainUnlockOnButtonTextures[0], shop->mainUnlockOffButtonTextures[0]);
 }
 
-// ---------------------------------------------------------------------------------------------
 
 class LeaderboardPanelTest : public MenuTest {
  protected:
@@ -572,7 +571,6 @@ TEST_F(LeaderboardPanelTest, WithoutTheLocalServiceItNeverShows) {
   EXPECT_FALSE(GUIManager::disableTouch);
 }
 
-// ---------------------------------------------------------------------------------------------
 
 TEST_F(MenuSceneTest, TheEndScreenGroupHoldsShareAndLeaderboardOnce) {
   MenuFixture f;
