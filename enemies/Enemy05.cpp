@@ -26,20 +26,21 @@ void Enemy05::ChooseSpawn() {
     return;
   }
   // A quarter of the screen beyond the edge (the round's own spawn points lie at 15 %); along the
-  // edge the point is `offset` world units from the centre line.
+  // edge the point is `offset` world units from the centre line, on the play plane (z = 0) so the
+  // released enemies cross the screen at their full speed.
   glm::vec3 at;
   if (edge < 25) {
     glm::vec3 w = camera->ViewportToWorldPoint({-0.25f, 0.0f, 35.0f});
-    at = {w.x, offset, w.z};
+    at = {w.x, offset, 0.0f};
   } else if (edge < 50) {
     glm::vec3 w = camera->ViewportToWorldPoint({1.25f, 0.0f, 35.0f});
-    at = {w.x, offset, w.z};
+    at = {w.x, offset, 0.0f};
   } else if (edge < 75) {
     glm::vec3 w = camera->ViewportToWorldPoint({0.0f, 1.25f, 35.0f});
-    at = {offset, w.y, w.z};
+    at = {offset, w.y, 0.0f};
   } else {
     glm::vec3 w = camera->ViewportToWorldPoint({0.0f, -0.25f, 35.0f});
-    at = {offset, w.y, w.z};
+    at = {offset, w.y, 0.0f};
   }
   object().SetPosition(at);
 }

@@ -45,13 +45,13 @@ struct BurstFixture : EnemyFixture {
 enum class Edge { Left, Right, Top, Bottom, None };
 
 // Which edge a spawner stands beyond, checked against the camera's conversion of the points a
-// quarter of the screen out; None when it stands anywhere else.
+// quarter of the screen out, on the play plane; None when it stands anywhere else.
 Edge EdgeOf(const BurstFixture& f, glm::vec3 at) {
   const glm::vec3 left = f.camera->ViewportToWorldPoint({-0.25f, 0.0f, 35.0f});
   const glm::vec3 right = f.camera->ViewportToWorldPoint({1.25f, 0.0f, 35.0f});
   const glm::vec3 top = f.camera->ViewportToWorldPoint({0.0f, 1.25f, 35.0f});
   const glm::vec3 bottom = f.camera->ViewportToWorldPoint({0.0f, -0.25f, 35.0f});
-  if (at.z != left.z) return Edge::None;
+  if (at.z != 0.0f) return Edge::None;  // on the play plane
   if (at.x == left.x) return Edge::Left;
   if (at.x == right.x) return Edge::Right;
   if (at.y == top.y) return Edge::Top;

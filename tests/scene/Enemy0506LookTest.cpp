@@ -14,7 +14,7 @@
 #include "engine/Renderer.h"
 #include "engine/Screenshot.h"
 #include "engine/Texture.h"
-#include "scene/Enemy0506Content.h"
+#include "scene/arena/Enemy0506Content.h"
 #include "tests/scene/ArenaFixture.h"
 
 namespace scene_test {

@@ -1,4 +1,4 @@
-#include "scene/Enemy0506Content.h"
+#include "scene/arena/Enemy0506Content.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +13,10 @@
 #include "engine/Scene.h"
 #include "engine/Trail.h"
 #include "engine/TriggerVolume.h"
-#include "scene/Art.h"
-#include "scene/ArtSprite.h"
-#include "scene/PaintKit.h"
+#include "scene/art/ArenaArt.h"
+#include "scene/art/PlanetArt.h"
+#include "scene/art/ArtSprite.h"
+#include "scene/art/PaintKit.h"
 
 namespace scene {
 
