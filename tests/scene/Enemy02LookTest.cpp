@@ -18,7 +18,7 @@
 #include "engine/Screenshot.h"
 #include "engine/Texture.h"
 #include "engine/TriggerVolume.h"
-#include "scene/Enemy02Content.h"
+#include "scene/arena/Enemy02Content.h"
 #include "tests/scene/ArenaFixture.h"
 
 namespace scene_test {

@@ -1,4 +1,4 @@
-#include "scene/Enemy02Content.h"
+#include "scene/arena/Enemy02Content.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +12,9 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TriggerVolume.h"
-#include "scene/Art.h"
-#include "scene/ArtSprite.h"
-#include "scene/PaintKit.h"
+#include "scene/art/ArenaArt.h"
+#include "scene/art/ArtSprite.h"
+#include "scene/art/PaintKit.h"
 
 namespace scene {
 
