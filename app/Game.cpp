@@ -23,6 +23,8 @@
 #include "engine/StateRegistry.h"
 #include "menus/GUIManager.h"
 #include "progress/SaveManager.h"
+#include "round/DebugFunctions.h"
+#include "round/Gameplay.h"
 #include "scene/GameScene.h"
 
 namespace kel::app {
@@ -30,6 +32,35 @@ namespace kel::app {
 namespace {
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 constexpr glm::ivec2 kHeadlessSize{1280, 720};
+
+// Every live object with this name (a tiled picture has many pieces of one name); a name the
+// scene lacks is logged and left out, so the keys work with whatever the scene has.
+std::vector<ObjectRef> Named(const Scene& scene, std::string_view name) {
+  std::vector<ObjectRef> found;
+  scene.ForEachObject([&](Object& o) {
+    if (o.name == name) found.push_back(&o);
+  });
+  if (found.empty()) LogWarning("--debug-keys: the scene has no \"" + std::string(name) + "\"");
+  return found;
+}
+
+// The developer's keys: the round screen (q), the sky (w) and the walls' glowing frame (r), which
+// has no counterpart to show in its place; "e" shows the points pop-up; the digits copy the
+// round's own enemy list.
+void AddDebugKeys(Scene& scene) {
+  Object& holder = scene.Create("DebugFunctions");
+  auto& keys = holder.Add<DebugFunctions>();
+  keys.spawnLocation = &scene.Create("DebugSpawnLocation");
+  keys.debug01objects = Named(scene, "GameGUI");
+  keys.debug02objects = Named(scene, "StarsGameplay");
+  keys.debug04objects = Named(scene, "ArenaWall");
+  keys.debug03objects = scene.FindTemplate("PointExplode");
+  if (!keys.debug03objects) LogWarning("--debug-keys: no \"PointExplode\" template to show points");
+  scene.ForEachObject([&keys](Object& o) {
+    if (const auto* gameplay = o.Get<Gameplay>()) keys.enemiesToSpawn = gameplay->enemiesToSpawn;
+  });
+  if (keys.enemiesToSpawn.empty()) LogWarning("--debug-keys: no enemy list to spawn from");
+}
 }  // namespace
 
 struct Game::Impl {
@@ -88,6 +119,7 @@ int Game::Run() {
   g.OpenStores();
   g.scene.SetPlatform(&g.platform);
   scene::BuildGameScene(g.scene);
+  if (g.options.debugKeys) AddDebugKeys(g.scene);
   g.StartUpWithoutMenus();
   g.Loop();
   // However the loop ended (the window's close button, the system, the script, the run's bound),

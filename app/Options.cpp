@@ -54,6 +54,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   cli.add_option("--screenshot", shots, "save the picture at time T to FILE.png (T:FILE.png, repeatable)");
   cli.add_option("--record-audio", o.recordAudioPath, "headless: mix the run's sound into this WAV file");
   cli.add_flag("--verbose", o.verbose, "log informational lines too");
+  cli.add_flag("--debug-keys", o.debugKeys, "developer keys: q w r toggle object groups, e grants 500 points, 2-6 spawn enemies");
 
   try {
     cli.parse(argc, argv);

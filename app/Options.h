@@ -26,6 +26,7 @@ struct Options {
   std::string recordAudioPath;  // headless: the run's sound mixed into this WAV file
   std::vector<ScreenshotRequest> screenshots;
   bool verbose = false;
+  bool debugKeys = false;  // the developer's keys (toggle groups, points, enemies on demand)
 };
 
 struct ParsedOptions {

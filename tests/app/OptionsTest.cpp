@@ -31,6 +31,16 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.screenshots[1].path, "b.png");
 }
 
+TEST(Options, DebugKeysAreOffUnlessAskedFor) {
+  ParsedOptions plain = Parse({"--headless"});
+  ASSERT_FALSE(plain.exitStatus) << plain.message;
+  EXPECT_FALSE(plain.options.debugKeys);
+  ParsedOptions asked = Parse({"--headless", "--debug-keys"});
+  ASSERT_FALSE(asked.exitStatus) << asked.message;
+  EXPECT_TRUE(asked.options.debugKeys);
+  EXPECT_NE(Parse({"--help"}).message.find("--debug-keys"), std::string::npos);
+}
+
 TEST(Options, HelpStopsWithStatusZero) {
   ParsedOptions p = Parse({"--help"});
   EXPECT_EQ(p.exitStatus, 0);

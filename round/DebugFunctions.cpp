@@ -1,0 +1,88 @@
+#include "round/DebugFunctions.h"
+
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "progress/SaveManager.h"
+
+namespace {
+
+void SetAll(const std::vector<kel::ObjectRef>& group, bool active) {
+  for (const kel::ObjectRef& o : group) {
+    if (o) o->SetActive(active);
+  }
+}
+
+}  // namespace
+
+void DebugFunctions::Start() {
+  ChooseSpawn();
+}
+
+void DebugFunctions::Update() {
+  const kel::Input& input = scene().input();
+  if (input.GetKeyDown("q")) Toggle(debug01, debug01objects);
+  if (input.GetKeyDown("w")) Toggle(debug02, debug02objects);
+  if (input.GetKeyDown("r")) ToggleGroup4();
+  if (input.GetKeyDown("e")) GrantPoints();
+  for (int digit = 2; digit <= 6; ++digit) {
+    if (input.GetKeyDown(std::to_string(digit))) SpawnEnemy(digit);
+  }
+}
+
+void DebugFunctions::Toggle(bool& state, const std::vector<kel::ObjectRef>& group) {
+  SetAll(group, !state);
+  state = !state;
+}
+
+void DebugFunctions::ToggleGroup4() {
+  SetAll(debug04objects, !debug04);
+  if (debug04object) debug04object->SetActive(debug04);
+  debug04 = !debug04;
+}
+
+void DebugFunctions::GrantPoints() {
+  if (debug03objects) scene().Instantiate(*debug03objects, glm::vec3(0.0f));
+  // Kept in memory like any other progress: the file has them at the next save.
+  SaveManager::totalPoints += 500;
+}
+
+void DebugFunctions::SpawnEnemy(int index) {
+  if (index >= static_cast<int>(enemiesToSpawn.size()) || !enemiesToSpawn[index]) {
+    kel::LogWarning("DebugFunctions: no enemy template at index " + std::to_string(index));
+    return;
+  }
+  glm::vec3 at = spawnLocation ? spawnLocation->position() : glm::vec3(0.0f);
+  scene().Instantiate(*enemiesToSpawn[index], at);
+  ChooseSpawn();
+}
+
+void DebugFunctions::ChooseSpawn() {
+  int a = 0;
+  float r = 0.0f;
+  // Never on the centre line itself.
+  do {
+    a = random_.Range(0, 100);
+    r = random_.Range(-4.0f, 4.0f);
+  } while (r == 0.0f);
+  kel::Camera* camera = scene().mainCamera();
+  if (!camera || !spawnLocation) return;
+  // 15 % of the screen beyond the edge, r world units along it from the centre line.
+  glm::vec3 marker;
+  if (a < 25) {
+    glm::vec3 p = camera->ViewportToWorldPoint({-0.15f, 0.0f, 35.0f});
+    marker = {p.x, r, p.z};
+  } else if (a < 50) {
+    glm::vec3 p = camera->ViewportToWorldPoint({1.15f, 0.0f, 35.0f});
+    marker = {p.x, r, p.z};
+  } else if (a < 75) {
+    glm::vec3 p = camera->ViewportToWorldPoint({0.0f, 1.15f, 35.0f});
+    marker = {r, p.y, p.z};
+  } else {
+    glm::vec3 p = camera->ViewportToWorldPoint({0.0f, -0.15f, 35.0f});
+    marker = {r, p.y, p.z};
+  }
+  spawnLocation->SetPosition(marker);
+}
