@@ -1,4 +1,4 @@
-#include "scene/MotionContent.h"
+#include "scene/arena/MotionContent.h"
 
 #include <cmath>
 #include <string>
@@ -15,9 +15,9 @@
 #include "engine/ParticleEffect.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
-#include "scene/Art.h"
-#include "scene/ArtSprite.h"
-#include "scene/PaintKit.h"
+#include "scene/art/ArenaArt.h"
+#include "scene/art/ArtSprite.h"
+#include "scene/art/PaintKit.h"
 
 namespace scene {
 
