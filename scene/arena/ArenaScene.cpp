@@ -1,8 +1,10 @@
 #include "scene/arena/ArenaScene.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "effects/SimpleRotateBasedOnGameplay.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Scene.h"
@@ -11,6 +13,9 @@
 #include "round/Gameplay.h"
 #include "round/ScreenBoundsDefine.h"
 #include "scene/arena/ArenaKit.h"
+#include "scene/arena/Enemy02Content.h"
+#include "scene/arena/Enemy0506Content.h"
+#include "scene/arena/MotionContent.h"
 
 namespace scene {
 
@@ -52,7 +57,7 @@ kel::Object& BuildCamera(kel::Scene& scene, Arena& arena) {
 }  // namespace
 
 std::vector<std::string> EnemyListKinds() {
-  return {"Enemy01", "Enemy01", "Enemy03", "Enemy04", "Enemy01", "Enemy03", "Enemy01", "Enemy04"};
+  return {"Enemy01", "Enemy01", "Enemy03", "Enemy04", "Enemy02", "Enemy06", "Enemy05", "Enemy01"};
 }
 
 Arena BuildArena(kel::Scene& scene, kel::Object* music) {
@@ -79,6 +84,15 @@ Arena BuildArena(kel::Scene& scene, kel::Object* music) {
   PlayerParts player = BuildPlayer(scene, swallow);
   arena.player = player.root;
   BuildEnemies(scene, arena, swallow);
+  arena.enemy02Parts = BuildEnemy02Templates(scene, swallow);
+  arena.enemy02 = arena.enemy02Parts.enemy02;
+  const Enemy0506Content burstAndOrbit = BuildEnemy0506Templates(
+      scene, {&swallow, [](kel::Object& focus, float degreesPer60th) {
+                focus.Add<SimpleRotateBasedOnGameplay>().speed = degreesPer60th;
+              }});
+  arena.enemy05 = burstAndOrbit.enemy05;
+  arena.enemy06 = burstAndOrbit.enemy06;
+  arena.burstAndOrbit = burstAndOrbit;
   BuildPower(scene, arena, swallow);
 
   kel::Object& swell = EffectRoot(scene, "BlackholeExpand", 1.0f);
@@ -103,11 +117,10 @@ Arena BuildArena(kel::Scene& scene, kel::Object* music) {
   g.deathParticle01 = hole.death1;
   g.deathParticle02 = hole.death2;
   g.blackholeExpand = &swell;
-  for (const std::string& kind : EnemyListKinds()) {
-    g.enemiesToSpawn.push_back(kind == "Enemy01"   ? arena.enemy01
-                               : kind == "Enemy03" ? arena.enemy03
-                                                   : arena.enemy04);
-  }
+  const std::map<std::string, kel::Object*> templates = {
+      {"Enemy01", arena.enemy01}, {"Enemy02", arena.enemy02}, {"Enemy03", arena.enemy03},
+      {"Enemy04", arena.enemy04}, {"Enemy05", arena.enemy05}, {"Enemy06", arena.enemy06}};
+  for (const std::string& kind : EnemyListKinds()) g.enemiesToSpawn.push_back(templates.at(kind));
   g.spawnLocation = &spawnLocation;
   g.powerToSpawn = arena.power;
   g.playerScoreBall = screen.scoreBall;
@@ -119,6 +132,12 @@ Arena BuildArena(kel::Scene& scene, kel::Object* music) {
   g.pauseParticle = &pauseEnd;
   arena.gameplay = &g;
   arena.touchSound = player.touchSound;
+
+  MotionParts motion;
+  motion.blackHole = hole.hole;
+  motion.pauseMenu = screen.pauseMenu;
+  motion.enemy06Focus = burstAndOrbit.focus;
+  BuildMotionContent(scene, motion);
   return arena;
 }
 

@@ -6,17 +6,24 @@
 // scene references filled in.
 //
 // The enemy list (Gameplay::enemiesToSpawn), by index: 0 = Enemy01, 1 = Enemy01, 2 = Enemy03,
-// 3 = Enemy04, 4 = Enemy01, 5 = Enemy03, 6 = Enemy01, 7 = Enemy04. Index 0 is the only enemy of
-// the first points, so the round opens with plain mines; the reverser comes in at 10 points and
-// the feeder at 15, and the mines stay the most common kind.
+// 3 = Enemy04, 4 = Enemy02, 5 = Enemy06, 6 = Enemy05, 7 = Enemy01. Index 0 is the only enemy of
+// the first points, so the round opens with plain mines; each band of ten points then brings one
+// new kind: the reverser at 10 (index 2, which brings the next enemy after half an interval), the
+// feeder at 15, the black-hole enemy at 20, the orbiter at 30 and the burst spawner at 40. The
+// mines stay the most common kind.
 //
 // Close calls: each enemy carries one close-call trigger a little larger than itself, drawn as a
 // dashed halo: the mine's is worth 1 ("CloseCall"), the reverser's 2 ("CloseCall2") and the
-// feeder's 3 ("CloseCall3"), the rarer and nastier the enemy, the more a near miss pays.
+// feeder's 3 ("CloseCall3"), the rarer and nastier the enemy, the more a near miss pays. The
+// black-hole enemy's and the orbiter's are worth 2, the burst spawner's pods 1 (they come in
+// numbers).
 #include <glm/glm.hpp>
 
 #include <string>
 #include <vector>
+
+#include "scene/arena/Enemy02Content.h"
+#include "scene/arena/Enemy0506Content.h"
 
 class Gameplay;
 
@@ -47,6 +54,11 @@ struct Arena {
   kel::Object* enemy01 = nullptr;
   kel::Object* enemy03 = nullptr;
   kel::Object* enemy04 = nullptr;
+  kel::Object* enemy02 = nullptr;
+  kel::Object* enemy05 = nullptr;
+  kel::Object* enemy06 = nullptr;
+  Enemy02Templates enemy02Parts;
+  Enemy0506Content burstAndOrbit;
   kel::Object* power = nullptr;
   kel::Object* touchSound = nullptr;  // the tutorial's touch sound: its source wants a clip
   // The pieces of the power-up that its behaviour will need: the two looks (inactive in the

@@ -107,9 +107,10 @@ kel::Object* BuildFocus(kel::Scene& scene, const MotionParts& parts) {
     focus = &scene.Create("Enemy06Focus");
     focus->tag = "Enemy06Focus";
   }
-  // An orbiting enemy hangs on the focus: it circles the centre with the planet, a full turn in
-  // five seconds, and swaps direction when the planet's spin is reversed.
-  focus->Add<SimpleRotateBasedOnGameplay>().speed = 1.2f;
+  // An orbiting enemy hangs on the focus: it circles the centre with the planet and swaps
+  // direction when the planet's spin is reversed. The arena may have set it turning already.
+  if (!focus->Get<SimpleRotateBasedOnGameplay>())
+    focus->Add<SimpleRotateBasedOnGameplay>().speed = 1.2f;
   if (parts.enemy06Body) parts.enemy06Body->Add<AlwaysPointUp>();
   return focus;
 }

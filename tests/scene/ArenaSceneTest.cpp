@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "enemies/Enemy01.h"
+#include "enemies/Enemy02.h"
 #include "enemies/Enemy03.h"
 #include "enemies/Enemy04.h"
+#include "enemies/Enemy05.h"
+#include "enemies/Enemy06.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/ParticleEffect.h"
@@ -173,7 +176,7 @@ TEST_F(ArenaTest, ThePlanetTemplateIsBuiltAsThePlanetCodeExpects) {
   EXPECT_FALSE(contacts->planet16ExtraCollider->activeSelf());
 }
 
-TEST_F(ArenaTest, TheEnemyListHoldsTheThreeKindsBuiltAsTheirCodeExpects) {
+TEST_F(ArenaTest, TheEnemyListHoldsEveryKindBuiltAsItsCodeExpects) {
   ArenaFixture f;
   const std::vector<kel::ObjectRef>& list = f.arena.gameplay->enemiesToSpawn;
   const std::vector<std::string> kinds = scene::EnemyListKinds();
@@ -185,7 +188,15 @@ TEST_F(ArenaTest, TheEnemyListHoldsTheThreeKindsBuiltAsTheirCodeExpects) {
   for (size_t i = 0; i < list.size(); ++i) {
     SCOPED_TRACE("index " + std::to_string(i));
     ASSERT_TRUE(IsTemplate(list[i]));
-    kel::Object* body = list[i]->FindChild("Body");
+    kel::ObjectRef enemyRoot = list[i];
+    if (kinds[i] == "Enemy05") {
+      // The burst spawner has no body of its own: it releases copies of its pod template.
+      const auto* spawner = list[i]->Get<Enemy05>();
+      ASSERT_NE(spawner, nullptr);
+      ASSERT_TRUE(IsTemplate(spawner->enemy5a));
+      enemyRoot = spawner->enemy5a;
+    }
+    kel::Object* body = enemyRoot->FindChild("Body");
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->tag, kinds[i]);
     seen.insert(body->tag);
@@ -193,15 +204,21 @@ TEST_F(ArenaTest, TheEnemyListHoldsTheThreeKindsBuiltAsTheirCodeExpects) {
     ASSERT_NE(enemy, nullptr);
     EXPECT_EQ(enemy->enemyActual.get(), body);
     EXPECT_TRUE(IsTemplate(enemy->enemyExplodeParticle));
-    if (kinds[i] == "Enemy01") {
+    if (kinds[i] == "Enemy01" || kinds[i] == "Enemy05") {
       ASSERT_NE(body->Get<Enemy01>(), nullptr);
       EXPECT_TRUE(IsTemplate(body->Get<Enemy01>()->suckedIntoBlackholeParticle));
+    } else if (kinds[i] == "Enemy02") {
+      ASSERT_NE(body->Get<Enemy02>(), nullptr);
+      EXPECT_TRUE(IsTemplate(body->Get<Enemy02>()->enemy02BlackHole));
     } else if (kinds[i] == "Enemy03") {
       ASSERT_NE(body->Get<Enemy03>(), nullptr);
       EXPECT_TRUE(IsTemplate(body->Get<Enemy03>()->switchDirectionParticle));
-    } else {
+    } else if (kinds[i] == "Enemy04") {
       ASSERT_NE(body->Get<Enemy04>(), nullptr);
       EXPECT_TRUE(IsTemplate(body->Get<Enemy04>()->blackholeBlast));
+    } else {
+      ASSERT_EQ(kinds[i], "Enemy06");
+      ASSERT_NE(body->Get<Enemy06>(), nullptr);
     }
     // A close call a little larger than the enemy; the planet hits the enemy only inside it.
     kel::Object* closeCall = body->FindChild("CloseCall");
@@ -211,7 +228,8 @@ TEST_F(ArenaTest, TheEnemyListHoldsTheThreeKindsBuiltAsTheirCodeExpects) {
     EXPECT_GT(callReach, enemyReach * 1.5f);
     EXPECT_LT(callReach, enemyReach * 4.0f);
   }
-  EXPECT_EQ(seen, (std::set<std::string>{"Enemy01", "Enemy03", "Enemy04"}));
+  EXPECT_EQ(seen, (std::set<std::string>{"Enemy01", "Enemy02", "Enemy03", "Enemy04", "Enemy05",
+                                         "Enemy06"}));
   EXPECT_EQ(closeCalls, (std::set<std::string>{"CloseCall", "CloseCall2", "CloseCall3"}));
 }
 

@@ -82,7 +82,7 @@ Picture Take(kel::Scene& scene, const kel::Camera& camera, const std::string& fi
 
 TEST_F(ArenaTest, TheUnstableCoreAndItsSmallHoleAreWhatTheRoundExpects) {
   ArenaFixture f;
-  scene::Enemy02Templates t = scene::BuildEnemy02Templates(f.scene, *f.arena.suckedIn);
+  const scene::Enemy02Templates& t = f.arena.enemy02Parts;
   ASSERT_TRUE(t.enemy02 && t.explode && t.erupt && t.blackHole && t.blackHoleExplode);
   EXPECT_EQ(f.scene.FindTemplate("Enemy02"), t.enemy02);
 
@@ -121,7 +121,7 @@ TEST_F(ArenaTest, TheUnstableCoreAndItsSmallHoleAreWhatTheRoundExpects) {
 
 TEST_F(ArenaTest, AStagedCollapseLooksLikeTheGame) {
   ArenaFixture f;
-  scene::Enemy02Templates t = scene::BuildEnemy02Templates(f.scene, *f.arena.suckedIn);
+  const scene::Enemy02Templates& t = f.arena.enemy02Parts;
   kel::Scene& s = f.scene;
   const glm::vec3 violet(0.66f, 0.3f, 1.0f);
   const std::vector<glm::vec3> cores = {{2.6f, 1.3f, 0.0f}, {-2.9f, -1.0f, 0.0f}};
@@ -149,7 +149,9 @@ TEST_F(ArenaTest, AStagedCollapseLooksLikeTheGame) {
     EXPECT_LT(centre.r + centre.g + centre.b, 0.15f) << "hole at " << at.x << ", " << at.y;
     glm::vec3 rim = wide.BrightestNear(glm::vec2(at) + glm::vec2(0.0f, 0.13f), 0.03f);
     EXPECT_GT(rim.b, 0.6f);
-    EXPECT_GT(rim.r, rim.g + 0.2f) << "a violet rim, not the arena hole's orange";
+    // A ring line behind the rim may lift its green a little.
+    EXPECT_GT(rim.r, rim.g + 0.15f)
+        << "a violet rim, not the arena hole's orange, at " << at.x << ", " << at.y;
   }
 
   // A close look at a core and a hole, framed by a camera of its own.

@@ -52,9 +52,7 @@ glm::vec2 BodyAt(kel::Object& root) {
 
 TEST_F(ArenaTest, BurstPodsAndTheOrbitingBladeLookTheirOwnInTheArena) {
   ArenaFixture f;
-  scene::Enemy0506Inputs inputs;
-  inputs.suckedIntoBlackholeParticle = f.arena.suckedIn;
-  scene::Enemy0506Content content = scene::BuildEnemy0506Templates(f.scene, inputs);
+  const scene::Enemy0506Content& content = f.arena.burstAndOrbit;
   ASSERT_NE(content.enemy05, nullptr);
   ASSERT_NE(content.enemy06, nullptr);
   ASSERT_EQ(f.scene.FindWithTag("Enemy06Focus"), content.focus);

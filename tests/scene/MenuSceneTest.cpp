@@ -464,7 +464,6 @@ TEST_F(MenuSceneTest, PictureListsHaveAnEntryForEveryLanguageAndEveryVolumeStep)
   EXPECT_NE(shop->mainUnlockOnButtonTextures[0], shop->mainUnlockOffButtonTextures[0]);
 }
 
-
 class LeaderboardPanelTest : public MenuTest {
  protected:
   // A click at a world point, through the mouse as the player makes it.
@@ -570,7 +569,6 @@ TEST_F(LeaderboardPanelTest, WithoutTheLocalServiceItNeverShows) {
   EXPECT_FALSE(Content(f)->activeSelf());
   EXPECT_FALSE(GUIManager::disableTouch);
 }
-
 
 TEST_F(MenuSceneTest, TheEndScreenGroupHoldsShareAndLeaderboardOnce) {
   MenuFixture f;
