@@ -1,0 +1,349 @@
+#include "scene/PowerContent.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "effects/ExplosionCustomizer.h"
+#include "effects/ScoreExplode.h"
+#include "engine/Fonts.h"
+#include "engine/ParticleEffect.h"
+#include "engine/Scene.h"
+#include "engine/TextRenderer.h"
+#include "engine/TriggerVolume.h"
+#include "round/Power01.h"
+#include "scene/Art.h"
+#include "scene/ArtSprite.h"
+#include "scene/PaintKit.h"
+
+namespace scene {
+
+namespace {
+
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+using paint::Canvas;
+using paint::Cover;
+using paint::Gauss;
+using paint::Pm;
+using paint::Smooth;
+
+// The arena's drawing layers that the power-up sits among (enemies -12 … -10, effects 10,
+// pop-ups 20).
+constexpr int kGlowLayer = -12;
+constexpr int kBodyLayer = -10;
+constexpr int kEffectsLayer = 10;
+constexpr int kPopupLayer = 20;
+
+// The body's scale in play, the scale a swallowed power-up shrinks from (as an enemy's).
+constexpr float kBodyScale = 0.05f;
+// World units: the pickup's trigger and the star's size.
+constexpr float kPickupRadius = 0.15f;
+constexpr float kStarSize = 0.46f;
+// The blast's trigger at its full size, in world units, and how it grows.
+constexpr float kBlastRadius = 1.6f;
+constexpr float kBlastStartScale = 0.15f;
+constexpr float kBlastSpeed = 0.045f;  // per 1/60 s: full size in about 0.31 s
+
+const vec3 kGold(1.0f, 0.78f, 0.25f);
+const vec3 kElectric(0.25f, 0.62f, 1.0f);
+
+// A star with n points reaching radius r; m (2 … n) sets how deep the notches are, 2 deepest.
+float StarDistance(vec2 p, float r, int n, float m) {
+  const float an = paint::kPi / static_cast<float>(n);
+  const float en = paint::kPi / m;
+  const vec2 acs(std::cos(an), std::sin(an));
+  const vec2 ecs(std::cos(en), std::sin(en));
+  // The angle is measured from +y, so one point is straight up.
+  float bn = std::fmod(std::atan2(p.x, p.y) + 2.0f * paint::kTwoPi, 2.0f * an) - an;
+  p = glm::length(p) * vec2(std::cos(bn), std::abs(std::sin(bn)));
+  p -= r * acs;
+  p += ecs * std::clamp(-glm::dot(p, ecs), 0.0f, r * acs.y / ecs.y);
+  return glm::length(p) * (p.x < 0.0f ? -1.0f : 1.0f);
+}
+
+// Signed distance to a closed polygon.
+template <size_t N>
+float PolygonDistance(vec2 p, const std::array<vec2, N>& v) {
+  float d = glm::dot(p - v[0], p - v[0]);
+  float s = 1.0f;
+  for (size_t i = 0, j = N - 1; i < N; j = i, ++i) {
+    vec2 e = v[j] - v[i], w = p - v[i];
+    vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+    d = std::min(d, glm::dot(b, b));
+    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+  }
+  return s * std::sqrt(d);
+}
+
+// A faceted star: bright where the facets face the light from the top left, with a dark rim so
+// it holds its shape over the rings and the sky.
+vec4 StarTexel(vec2 p, float sd, float aa, vec3 core, vec3 edge, vec3 rim) {
+  float cover = Cover(sd, aa);
+  float outline = 0.8f * Cover(sd - 0.05f, aa);
+  vec4 out(0.0f, 0.0f, 0.0f, outline);
+  if (cover <= 0.0f) return out;
+  float depth = Smooth(0.0f, 0.5f, -sd);
+  vec3 col = glm::mix(edge, core, depth);
+  // The facets: each point's left half a little brighter than its right.
+  float facet = std::sin(std::atan2(p.x, p.y) * 5.0f);
+  col *= 0.9f + 0.12f * facet;
+  col = glm::mix(col, rim, Gauss(sd + 0.035f, 0.018f) * 0.8f);
+  col += vec3(1.0f) * 0.35f *
+         std::exp(-glm::dot(p - vec2(-0.12f, 0.16f), p - vec2(-0.12f, 0.16f)) * 30.0f);
+  return paint::Over(out, Pm(glm::min(col, vec3(1.0f)), cover));
+}
+
+// The points star: five plump golden points, white-hot in the middle where its "+3" sits.
+const art::Levels& GoldStar() {
+  static const art::Levels levels = [] {
+    Canvas c(256, 1.0f);
+    const float aa = c.texel() * 1.3f;
+    c.Paint([&](vec2 p) {
+      float sd = StarDistance(p, 0.9f, 5, 3.2f) - 0.04f;
+      return StarTexel(p, sd, aa, vec3(1.0f, 0.97f, 0.82f), vec3(1.0f, 0.68f, 0.12f),
+                       vec3(1.0f, 0.93f, 0.6f));
+    });
+    return paint::BlendedLevels(std::move(c), "power-gold-star", 16);
+  }();
+  return levels;
+}
+
+// The blast star: eight sharp points in electric blue, dark in the middle so the bolt shows.
+const art::Levels& ShockStar() {
+  static const art::Levels levels = [] {
+    Canvas c(256, 1.0f);
+    const float aa = c.texel() * 1.3f;
+    c.Paint([&](vec2 p) {
+      float sd = StarDistance(p, 0.95f, 8, 2.6f) - 0.02f;
+      return StarTexel(p, sd, aa, vec3(0.04f, 0.16f, 0.52f), vec3(0.35f, 0.85f, 1.0f),
+                       vec3(0.8f, 0.97f, 1.0f));
+    });
+    return paint::BlendedLevels(std::move(c), "power-shock-star", 16);
+  }();
+  return levels;
+}
+
+// A lightning bolt, white with a thin dark-blue outline.
+const art::Levels& Bolt() {
+  static const art::Levels levels = [] {
+    Canvas c(128, 1.0f);
+    const float aa = c.texel() * 1.3f;
+    const std::array<vec2, 7> bolt = {vec2(0.12f, 0.92f),   vec2(-0.5f, 0.02f), vec2(-0.06f, 0.02f),
+                                      vec2(-0.26f, -0.92f), vec2(0.52f, 0.14f), vec2(0.08f, 0.14f),
+                                      vec2(0.34f, 0.92f)};
+    c.Paint([&](vec2 p) {
+      float sd = PolygonDistance(p, bolt);
+      vec4 out(vec3(0.0f, 0.05f, 0.2f) * 0.9f, 0.9f);
+      out *= Cover(sd - 0.09f, aa);
+      vec3 fill = glm::mix(vec3(0.75f, 0.93f, 1.0f), vec3(1.0f), Smooth(-0.3f, 0.6f, p.y));
+      return paint::Over(out, Pm(fill, Cover(sd, aa)));
+    });
+    return paint::BlendedLevels(std::move(c), "power-bolt", 16);
+  }();
+  return levels;
+}
+
+// A jagged ring of light, like arcs crackling round the blast power-up (light, white).
+kel::TexturePtr CrackleRing() {
+  static const kel::TexturePtr ring = [] {
+    Canvas c(128, 1.0f);
+    c.Light([](vec2 p) {
+      float a = paint::AngleOf(p);
+      float r = glm::length(p);
+      float wobble = 0.05f * std::sin(a * 23.0f) + 0.03f * std::sin(a * 41.0f + 1.3f);
+      float arcs = Smooth(0.1f, 0.5f, std::sin(a * 3.0f) * 0.5f + 0.5f);
+      float line = Gauss(r - 0.78f - wobble, 0.022f) * arcs;
+      return vec3(std::min(1.0f, line * 1.2f) * (1.0f - Smooth(0.93f, 1.0f, r)));
+    });
+    return paint::ToLight(c, "power-crackle-ring");
+  }();
+  return ring;
+}
+
+kel::Object& Child(kel::Object& parent, const std::string& name) {
+  return parent.scene().Create(name, &parent);
+}
+
+ArtSprite& Art(kel::Object& o, const art::Levels& levels, float size, int layer,
+               kel::BlendMode blend, vec4 color = vec4(1.0f)) {
+  auto& s = o.Add<ArtSprite>();
+  s.levels = levels;
+  s.texture = levels.front();
+  s.size = vec2(size);
+  s.layer = layer;
+  s.blend = blend;
+  s.color = color;
+  return s;
+}
+
+kel::Gradient Fade(std::initializer_list<std::pair<float, float>> alphas) {
+  kel::Gradient g;
+  for (const auto& [time, alpha] : alphas) g.keys.push_back({time, vec4(1.0f, 1.0f, 1.0f, alpha)});
+  return g;
+}
+
+kel::Curve Grow(std::initializer_list<std::pair<float, float>> keys) {
+  kel::Curve c;
+  for (const auto& [time, value] : keys) c.keys.push_back({time, value});
+  return c;
+}
+
+// A one-off burst of light on a new child of `parent`.
+kel::ParticleEffect& Burst(kel::Object& parent, const std::string& name, int count,
+                           kel::TexturePtr texture) {
+  auto& e = Child(parent, name).Add<kel::ParticleEffect>();
+  e.looping = false;
+  e.duration = 0.05f;
+  e.rateOverTime = 0.0f;
+  e.bursts = {kel::Burst{0.0f, count, 1, 0.0f}};
+  e.maxParticles = std::max(count, 1);
+  e.startSpeed = 0.0f;
+  e.simulationSpace = kel::SimulationSpace::World;
+  e.blend = kel::BlendMode::Additive;
+  e.layer = kEffectsLayer;
+  e.texture = std::move(texture);
+  return e;
+}
+
+// The glow behind a look, breathing softly; the two looks breathe at different paces.
+void Glow(kel::Object& look, vec3 tint, float rate) {
+  const float u = 1.0f / kBodyScale;
+  ArtSprite& glow = Art(Child(look, "Glow"), art::Glow(), 0.95f * u, kGlowLayer,
+                        kel::BlendMode::Additive, vec4(tint, 0.75f));
+  glow.pulseAmount = 0.16f;
+  glow.pulseRate = rate;
+}
+
+kel::Object& PointsLook(kel::Object& body) {
+  const float u = 1.0f / kBodyScale;
+  kel::Object& look = Child(body, "PowerPoints");
+  Glow(look, kGold, 1.1f);
+  ArtSprite& star =
+      Art(Child(look, "Star"), GoldStar(), kStarSize * u, kBodyLayer, kel::BlendMode::Alpha);
+  star.spin = 35.0f;
+  star.pulseAmount = 0.05f;
+  star.pulseRate = 1.1f;
+  // Upright whatever the star does, so the value always reads.
+  auto& value = Child(look, "Value").Add<kel::TextRenderer>("+3", 0.17f * u);
+  value.font = kel::Fonts::Default();
+  value.font.file = "NotoSansDisplay-Bold.ttf";
+  value.color = vec4(0.42f, 0.2f, 0.02f, 1.0f);
+  value.layer = kBodyLayer + 1;
+  look.SetActive(false);
+  return look;
+}
+
+kel::Object& BlastLook(kel::Object& body) {
+  const float u = 1.0f / kBodyScale;
+  kel::Object& look = Child(body, "PowerExplode");
+  Glow(look, kElectric, 2.4f);
+  ArtSprite& crackle = Art(Child(look, "Crackle"), {CrackleRing()}, 0.72f * u, kGlowLayer + 1,
+                           kel::BlendMode::Additive, vec4(0.6f, 0.9f, 1.0f, 0.95f));
+  crackle.spin = -260.0f;
+  ArtSprite& star =
+      Art(Child(look, "Star"), ShockStar(), kStarSize * u, kBodyLayer, kel::BlendMode::Alpha);
+  star.spin = -70.0f;
+  star.pulseAmount = 0.05f;
+  star.pulseRate = 2.4f;
+  Art(Child(look, "Bolt"), Bolt(), 0.24f * u, kBodyLayer + 1, kel::BlendMode::Alpha);
+  look.SetActive(false);
+  return look;
+}
+
+// "+3" that swells where the power-up was and fades; a few golden sparks fly off it.
+kel::Object& PointExplode(kel::Scene& scene) {
+  kel::Object& root = scene.CreateTemplate("PointExplode");
+  auto& text = root.Add<kel::TextRenderer>("", 0.42f);
+  text.font = kel::Fonts::Default();
+  text.font.file = "NotoSansDisplay-Bold.ttf";
+  text.color = vec4(1.0f, 0.86f, 0.35f, 1.0f);
+  text.layer = kPopupLayer;
+  auto& pop = root.Add<ScoreExplode>();
+  pop.actualText = &text;
+  pop.scoreText = "+3";
+  auto& sparks = Burst(root, "Sparks", 14, art::Spark());
+  sparks.startSpeed = {0.8f, 2.2f};
+  sparks.startSize = {0.04f, 0.08f};
+  sparks.startLifetime = {0.3f, 0.6f};
+  sparks.startColor = kel::ColorRange(vec4(1.0f, 0.95f, 0.7f, 1.0f), vec4(kGold, 1.0f));
+  sparks.drag = 2.4f;
+  sparks.stretch = 0.04f;
+  sparks.colorOverLifetime = Fade({{0.0f, 1.0f}, {1.0f, 0.0f}});
+  sparks.layer = kPopupLayer - 1;
+  return root;
+}
+
+// The blast: a ring whose front is the trigger's edge, growing with the object to its full reach,
+// a flash at its heart and sparks thrown out with it.
+kel::Object& Blast(kel::Scene& scene) {
+  kel::Object& root = scene.CreateTemplate("Explode");
+  root.tag = "Explode";
+  root.localScale = vec3(kBlastStartScale);
+  root.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(kBlastRadius));
+  auto& growth = root.Add<ExplosionCustomizer>();
+  growth.speed = kBlastSpeed;
+  growth.highScale = 1.0f;
+  // The ring picture's front lies at 0.85 of its half size.
+  const float ringSize = 2.0f * kBlastRadius / 0.85f;
+  auto& ring = Child(root, "Ring").Add<kel::SpriteRenderer>(art::ShockRing(), vec2(ringSize));
+  ring.blend = kel::BlendMode::Additive;
+  ring.layer = kEffectsLayer + 1;
+  ring.color = vec4(0.55f, 0.85f, 1.0f, 1.0f);
+  auto& inner =
+      Child(root, "InnerRing").Add<kel::SpriteRenderer>(art::ShockRing(), vec2(ringSize * 0.8f));
+  inner.blend = kel::BlendMode::Additive;
+  inner.layer = kEffectsLayer;
+  inner.color = vec4(0.9f, 0.97f, 1.0f, 0.55f);
+  // Particles are sized by the object's scale when they are born, which is small: these numbers
+  // are per unit of the full-size blast, divided by the start scale.
+  const float k = 1.0f / kBlastStartScale;
+  auto& flash = Burst(root, "Flash", 1, art::Glow().front());
+  flash.startSize = 1.2f * k;
+  flash.startLifetime = 0.3f;
+  flash.startColor = vec4(0.8f, 0.93f, 1.0f, 0.9f);
+  flash.sizeOverLifetime = Grow({{0.0f, 0.5f}, {0.3f, 1.2f}, {1.0f, 1.4f}});
+  flash.colorOverLifetime = Fade({{0.0f, 1.0f}, {1.0f, 0.0f}});
+  auto& sparks = Burst(root, "Sparks", 40, art::Spark());
+  sparks.startSpeed = {2.5f * k, 5.5f * k};
+  sparks.startSize = {0.05f * k, 0.1f * k};
+  sparks.startLifetime = {0.2f, 0.32f};
+  sparks.startColor = kel::ColorRange(vec4(1.0f), vec4(kElectric, 1.0f));
+  sparks.drag = 1.5f;
+  sparks.stretch = 0.05f;
+  sparks.colorOverLifetime = Fade({{0.0f, 1.0f}, {0.7f, 0.9f}, {1.0f, 0.0f}});
+  return root;
+}
+
+}  // namespace
+
+PowerContent BuildPowerTemplates(kel::Scene& scene, const PowerEffects& effects) {
+  PowerContent made;
+  kel::Object& root = scene.CreateTemplate("Power01");
+  kel::Object& body = Child(root, "Body");
+  body.localScale = vec3(kBodyScale);
+  body.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(kPickupRadius / kBodyScale));
+  made.power = &root;
+  made.body = &body;
+  made.powerPoints = &PointsLook(body);
+  made.powerExplode = &BlastLook(body);
+  made.pointExplode = &PointExplode(scene);
+  made.explode = &Blast(scene);
+
+  auto& power = body.Add<Power01>();
+  power.powerActual = &body;
+  power.powerPoints = made.powerPoints;
+  power.powerExplode = made.powerExplode;
+  power.pointExplode = made.pointExplode;
+  power.explode = made.explode;
+  power.powerExplodeParticle = effects.powerExplodeParticle;
+  power.suckedIntoBlackholeParticle = effects.suckedIntoBlackholeParticle;
+  made.behaviour = &power;
+  return made;
+}
+
+}  // namespace scene
