@@ -1,4 +1,5 @@
 #include "scene/arena/ArenaKit.h"
+#include "scene/arena/PowerContent.h"
 
 #include "enemies/Enemy01.h"
 #include "enemies/Enemy03.h"
@@ -124,47 +125,16 @@ void BuildEnemies(kel::Scene& scene, Arena& arena, kel::Object& swallow) {
   }
 }
 
-// The power-up's look and effect templates. Its behaviour sits on "Body" when it comes; until then
-// a copy only waits where it was made.
+// The power-up and its two outcomes' effects (scene/arena/PowerContent.cpp).
 void BuildPower(kel::Scene& scene, Arena& arena, kel::Object& swallow) {
-  kel::Object& root = scene.CreateTemplate("Power01");
-  kel::Object& body = Child(root, "Body");
-  body.localScale = vec3(kEnemyScale);
-  body.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(0.13f / kEnemyScale));
-  const float u = 1.0f / kEnemyScale;
-  const vec3 gold(1.0f, 0.85f, 0.35f), white(0.7f, 0.95f, 1.0f);
-  kel::Object& points = Child(body, "PowerPoints");
-  Art(Child(points, "Glow"), art::Glow(), vec2(0.6f * u), layer::kEnemyGlow,
-      kel::BlendMode::Additive, vec4(gold, 0.7f));
-  Art(Child(points, "Ring"), art::CloseCallHalo(), vec2(0.36f * u), layer::kEnemy,
-      kel::BlendMode::Additive, vec4(gold, 1.0f))
-      .spin = 60.0f;
-  Sprite(Child(points, "Value"), art::PopText("+3"), vec2(0.3f * u), layer::kEnemy + 1,
-         kel::BlendMode::Alpha, vec4(1.0f, 0.95f, 0.7f, 1.0f));
-  points.SetActive(false);
-  kel::Object& bomb = Child(body, "PowerExplode");
-  Art(Child(bomb, "Glow"), art::Glow(), vec2(0.66f * u), layer::kEnemyGlow,
-      kel::BlendMode::Additive, vec4(white, 0.8f));
-  ArtSprite& core = Art(Child(bomb, "Core"), art::Glow(), vec2(0.24f * u), layer::kEnemy,
-                        kel::BlendMode::Additive, vec4(1.0f));
-  core.pulseAmount = 0.2f;
-  core.pulseRate = 3.0f;
-  Sprite(Child(bomb, "Ring"), art::ShockRing(), vec2(0.4f * u), layer::kEnemy + 1,
-         kel::BlendMode::Additive, vec4(white, 0.9f));
-  bomb.SetActive(false);
-  arena.power = &root;
-  arena.powerPoints = &points;
-  arena.powerExplode = &bomb;
-  arena.pointExplode = &PopUp(scene, "PointExplode", "+3", gold, 0.56f);
-  // The blast that clears enemies near the planet.
-  kel::Object& explode = EffectRoot(scene, "Explode", 0.6f);
-  explode.tag = "Explode";
-  explode.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(1.6f));
-  Flash(explode, white, 1.6f, 0.3f);
-  Shockwave(explode, "Shock", white, 0.4f, 8.0f, 0.55f, 1.0f);
-  Sparks(explode, white, 36, 6.0f, 0.1f, 0.6f);
-  arena.explode = &explode;
-  arena.powerExplodeParticle = &Explosion(scene, "PowerExplodeParticle", gold, 0.9f);
+  kel::Object& burst = Explosion(scene, "PowerExplodeParticle", vec3(1.0f, 0.85f, 0.35f), 0.9f);
+  PowerContent power = BuildPowerTemplates(scene, {&burst, &swallow});
+  arena.power = power.power;
+  arena.powerPoints = power.powerPoints;
+  arena.powerExplode = power.powerExplode;
+  arena.pointExplode = power.pointExplode;
+  arena.explode = power.explode;
+  arena.powerExplodeParticle = &burst;
   arena.suckedIn = &swallow;
 }
 

@@ -1,11 +1,16 @@
 #include "tests/scene/ArenaFixture.h"
 
+#include <string>
+
+#include "support/ArenaFixture.h"
 #include "support/AudioFixture.h"
 
 namespace scene_test {
 
 ArenaFixture::ArenaFixture(glm::ivec2 screen) {
   scene.SetScreenSize(screen);
+  // The game's GUIManager sets the frame factor first thing every frame; the arena alone has none.
+  support::AddFrameFactor(scene);
   support::AddAudioManager(scene, support::ShortSounds());
   arena = scene::BuildArena(scene, scene.Find("AudioManager/GameMusicPlayer", true));
 }
@@ -14,7 +19,8 @@ int ArenaFixture::LiveEnemies() const {
   int count = 0;
   scene.ForEachObject([&](kel::Object& o) {
     if (o.parent() || o.destroyPending()) return;
-    if (o.name == "Enemy01" || o.name == "Enemy03" || o.name == "Enemy04") ++count;
+    const std::string& n = o.name;
+    if (n.size() == 7 && n.starts_with("Enemy0") && n[6] >= '1' && n[6] <= '6') ++count;
   });
   return count;
 }

@@ -18,7 +18,7 @@
 #include "engine/TriggerVolume.h"
 #include "round/Gameplay.h"
 #include "round/Power01.h"
-#include "scene/PowerContent.h"
+#include "scene/arena/PowerContent.h"
 #include "tests/scene/ArenaFixture.h"
 
 namespace scene_test {

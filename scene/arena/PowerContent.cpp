@@ -1,4 +1,4 @@
-#include "scene/PowerContent.h"
+#include "scene/arena/PowerContent.h"
 
 #include <algorithm>
 #include <array>
@@ -14,9 +14,9 @@
 #include "engine/TextRenderer.h"
 #include "engine/TriggerVolume.h"
 #include "round/Power01.h"
-#include "scene/Art.h"
-#include "scene/ArtSprite.h"
-#include "scene/PaintKit.h"
+#include "scene/art/ArenaArt.h"
+#include "scene/art/ArtSprite.h"
+#include "scene/art/PaintKit.h"
 
 namespace scene {
 
