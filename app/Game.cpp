@@ -30,6 +30,7 @@ namespace kel::app {
 namespace {
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 constexpr glm::ivec2 kHeadlessSize{1280, 720};
+constexpr const char* kWindowTitle = "Kelvane";
 }  // namespace
 
 struct Game::Impl {
@@ -110,7 +111,9 @@ bool Game::Impl::OpenPlatform() {
     os = std::move(headlessOs);
   } else {
     std::string error;
-    window = OpenSdlDisplay({}, &error);
+    SdlDisplayOptions windowOptions;
+    windowOptions.title = kWindowTitle;
+    window = OpenSdlDisplay(windowOptions, &error);
     if (!window) {
       std::fprintf(stderr, "kelvane: no display can be opened (%s); run with --headless to play without one\n",
                    error.c_str());
