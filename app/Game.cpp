@@ -61,6 +61,7 @@ void AddDebugKeys(Scene& scene) {
   });
   if (keys.enemiesToSpawn.empty()) LogWarning("--debug-keys: no enemy list to spawn from");
 }
+constexpr const char* kWindowTitle = "Kelvane";
 }  // namespace
 
 struct Game::Impl {
@@ -142,7 +143,9 @@ bool Game::Impl::OpenPlatform() {
     os = std::move(headlessOs);
   } else {
     std::string error;
-    window = OpenSdlDisplay({}, &error);
+    SdlDisplayOptions windowOptions;
+    windowOptions.title = kWindowTitle;
+    window = OpenSdlDisplay(windowOptions, &error);
     if (!window) {
       std::fprintf(stderr, "kelvane: no display can be opened (%s); run with --headless to play without one\n",
                    error.c_str());

@@ -584,44 +584,34 @@ std::string CacheKey(std::string_view text, const FontSpec& f, int h, int w, Tex
 
 }  // namespace
 
-const std::vector<LanguageFont>& Fonts::Languages() {
-  static const std::vector<LanguageFont> languages = [] {
-    const FontSpec latin = Font(kDefaultFile, "Latn");
-    const FontSpec cyrillic = Font(kDefaultFile, "Cyrl");
-    return std::vector<LanguageFont>{
-        {"en", "English", latin},
-        {"fr", "French", latin},
-        {"it", "Italian", latin},
-        {"de", "German", latin},
-        {"es", "Spanish", latin},
-        {"ar", "Arabic", Font("NotoSansArabic-Regular.ttf", "Arab", 0, TextDirection::RightToLeft)},
-        {"bg", "Bulgarian", cyrillic},
-        {"cs", "Czech", latin},
-        {"da", "Danish", latin},
-        {"nl", "Dutch", latin},
-        {"fi", "Finnish", latin},
-        {"el", "Greek", Font(kDefaultFile, "Grek")},
-        {"hu", "Hungarian", latin},
-        {"ja", "Japanese", Font(kCjkFile, "Hani", 0)},
-        {"ko", "Korean", Font(kCjkFile, "Hang", 1)},
-        {"nb", "Norwegian", latin},
-        {"pl", "Polish", latin},
-        {"pt", "Portuguese", latin},
-        {"ro", "Romanian", latin},
-        {"ru", "Russian", cyrillic},
-        {"zh-Hans", "Chinese (simplified)", Font(kCjkFile, "Hani", 2)},
-        {"sv", "Swedish", latin},
-        {"th", "Thai", Font("NotoSansThai-Regular.ttf", "Thai")},
-        {"zh-Hant", "Chinese (traditional)", Font(kCjkFile, "Hani", 3)},
-        {"tr", "Turkish", latin},
-        {"uk", "Ukrainian", cyrillic},
-    };
-  }();
-  return languages;
-}
-
 FontSpec Fonts::Default() {
   return Font(kDefaultFile, "Latn");
+}
+
+FontSpec Fonts::ForScript(std::string_view script) {
+  struct ScriptFont {
+    const char* script;
+    FontSpec font;
+  };
+  static const std::vector<ScriptFont> scripts = {
+      {"latn", Font(kDefaultFile, "Latn")},
+      {"cyrl", Font(kDefaultFile, "Cyrl")},
+      {"grek", Font(kDefaultFile, "Grek")},
+      {"arab", Font("NotoSansArabic-Regular.ttf", "Arab", 0, TextDirection::RightToLeft)},
+      {"hebr", Font("NotoSansHebrew-Regular.ttf", "Hebr", 0, TextDirection::RightToLeft)},
+      {"thai", Font("NotoSansThai-Regular.ttf", "Thai")},
+      {"jpan", Font(kCjkFile, "Hani", 0)},
+      {"kore", Font(kCjkFile, "Hang", 1)},
+      {"hans", Font(kCjkFile, "Hani", 2)},
+      {"hant", Font(kCjkFile, "Hani", 3)},
+  };
+  std::string want = Lower(script);
+  for (const ScriptFont& s : scripts) {
+    if (want == s.script) return s.font;
+  }
+  FontLibrary::Get().WarnOnce("script " + want,
+                              "no font for script '" + std::string(script) + "'; using Latin");
+  return Default();
 }
 
 FontSpec Fonts::ForLanguage(std::string_view code) {
@@ -629,12 +619,30 @@ FontSpec Fonts::ForLanguage(std::string_view code) {
   static const std::map<std::string, std::string> aliases = {
       {"no", "nb"},         {"nn", "nb"},         {"zh", "zh-hans"},    {"zh-cn", "zh-hans"},
       {"zh-sg", "zh-hans"}, {"zh-tw", "zh-hant"}, {"zh-hk", "zh-hant"}, {"zh-mo", "zh-hant"},
-      {"jp", "ja"},         {"gr", "el"},         {"ua", "uk"},
+      {"jp", "ja"},         {"gr", "el"},         {"ua", "uk"},         {"iw", "he"},
   };
+  // The script each language is written in; the languages missing here are those no face of the
+  // engine's covers.
+  static const std::map<std::string, const char*, std::less<>> scripts = [] {
+    std::map<std::string, const char*, std::less<>> table;
+    for (const char* latin : {"ca", "cs", "cy", "da", "de", "en", "es", "et", "eu", "fi", "fr",
+                              "ga", "gl", "hr", "hu", "id", "is", "it", "lt", "lv", "ms", "mt",
+                              "nb", "nl", "pl", "pt", "ro", "sk", "sl", "sq", "sv", "tr", "vi"}) {
+      table[latin] = "Latn";
+    }
+    for (const char* cyrillic : {"be", "bg", "kk", "mk", "ru", "uk"}) table[cyrillic] = "Cyrl";
+    for (const char* arabic : {"ar", "fa", "ur"}) table[arabic] = "Arab";
+    table["el"] = "Grek";
+    table["he"] = "Hebr";
+    table["th"] = "Thai";
+    table["ja"] = "Jpan";
+    table["ko"] = "Kore";
+    table["zh-hans"] = "Hans";
+    table["zh-hant"] = "Hant";
+    return table;
+  }();
   if (auto it = aliases.find(want); it != aliases.end()) want = it->second;
-  for (const LanguageFont& l : Languages()) {
-    if (Lower(l.code) == want) return l.font;
-  }
+  if (auto it = scripts.find(want); it != scripts.end()) return ForScript(it->second);
   // "pt-BR", "en-GB", …: the language part alone.
   if (size_t dash = want.find('-'); dash != std::string::npos && want.rfind("zh", 0) != 0) {
     return ForLanguage(want.substr(0, dash));

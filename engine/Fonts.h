@@ -1,6 +1,7 @@
 #pragma once
 // Fonts and text pictures. A FontSpec names a font file, the script the shaper is told and the
-// writing direction; each language the game offers has one. Text is shaped by SDL_ttf's HarfBuzz,
+// writing direction; there is one for each script the engine has faces for, and so for every
+// language written in one of them. Text is shaped by SDL_ttf's HarfBuzz,
 // with characters the chosen font lacks taken from fallback Noto fonts, mixed left-to-right and
 // right-to-left runs ordered as the Unicode bidirectional algorithm orders them (one level of
 // embedding, which is all that labels need), and rasterised white so a colour can tint it.
@@ -31,12 +32,6 @@ struct FontSpec {
   bool operator==(const FontSpec&) const = default;
 };
 
-struct LanguageFont {
-  std::string_view code;  // BCP 47: "en", "ar", "zh-Hans", …
-  std::string_view name;  // English name, for logs and menus of tools
-  FontSpec font;
-};
-
 // A rasterised block of text: white RGB, coverage in alpha, lines aligned inside it.
 struct TextImage {
   std::shared_ptr<const Texture> texture;  // null for empty text or when no font could be opened
@@ -55,10 +50,14 @@ struct BidiRun {
 
 class Fonts {
  public:
-  // The languages with a font, in the order the game numbers them.
-  static const std::vector<LanguageFont>& Languages();
-  // The font for a language code (case-insensitive, "zh-CN"/"zh-TW" and bare "zh" understood);
-  // an unknown code gives the Latin default and is logged once.
+  // The font for an ISO 15924 script code (case-insensitive): "Latn", "Cyrl", "Grek", "Arab",
+  // "Hebr", "Thai", and for the CJK collection "Jpan", "Kore", "Hans" and "Hant" (all shaped as
+  // Han, each with its own face, since the four draw their shared characters differently). An
+  // unknown script gives the Latin default and is logged once.
+  static FontSpec ForScript(std::string_view script);
+  // The font for a BCP 47 language code: the font of the script it is written in
+  // (case-insensitive, "zh-CN"/"zh-TW" and bare "zh" understood, "pt-BR" read as "pt"); an
+  // unknown code gives the Latin default and is logged once.
   static FontSpec ForLanguage(std::string_view code);
   static FontSpec Default();
 

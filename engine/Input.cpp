@@ -12,6 +12,14 @@ namespace {
 
 constexpr int kMouseButtons = 7;
 
+// prefix + n, appended: GCC 12 at -O3 warns (-Wrestrict, wrongly) about the insert at the front
+// that `"f" + std::to_string(n)` compiles to.
+std::string Numbered(std::string_view prefix, int n) {
+  std::string name(prefix);
+  name += std::to_string(n);
+  return name;
+}
+
 // Key names as the game writes them, to their codes.
 const std::unordered_map<std::string, KeyCode>& NamedKeys() {
   static const std::unordered_map<std::string, KeyCode> names = [] {
@@ -33,10 +41,10 @@ const std::unordered_map<std::string, KeyCode>& NamedKeys() {
     for (char c = 'a'; c <= 'z'; ++c) n[std::string(1, c)] = LetterKey(c);
     for (int d = 0; d <= 9; ++d) {
       n[std::to_string(d)] = DigitKey(d);
-      n["[" + std::to_string(d) + "]"] = static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad0) + d);
+      n[Numbered("[", d) + "]"] = static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad0) + d);
     }
     for (int f = 1; f <= 15; ++f) {
-      n["f" + std::to_string(f)] = static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + f - 1);
+      n[Numbered("f", f)] = static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + f - 1);
     }
     return n;
   }();
@@ -77,7 +85,7 @@ const std::vector<std::string>& Input::AxisNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n{"Mouse X",        "Mouse Y",        "Joystick Vertical",
                                "Joystick Horizontal", "VerticalDpad", "HorizontalDpad"};
-    for (int i = 1; i <= 20; ++i) n.push_back("JoyAxis" + std::to_string(i));
+    for (int i = 1; i <= 20; ++i) n.push_back(Numbered("JoyAxis", i));
     return n;
   }();
   return names;

@@ -7,6 +7,14 @@ namespace kel {
 
 namespace {
 
+// prefix + n, appended: GCC 12 at -O3 warns (-Wrestrict, wrongly) about the insert at the front
+// that `"F" + std::to_string(n)` compiles to.
+std::string Numbered(std::string_view prefix, int n) {
+  std::string name(prefix);
+  name += std::to_string(n);
+  return name;
+}
+
 struct Table {
   std::map<int, std::string> names;
   std::map<std::string, int, std::less<>> codes;
@@ -48,16 +56,16 @@ struct Table {
     };
     for (const auto& [code, name] : fixed) Add(code, name);
     for (int d = 0; d <= 9; ++d) {
-      Add(48 + d, "Alpha" + std::to_string(d));
-      Add(256 + d, "Keypad" + std::to_string(d));
+      Add(48 + d, Numbered("Alpha", d));
+      Add(256 + d, Numbered("Keypad", d));
     }
     for (int l = 0; l < 26; ++l) Add(97 + l, std::string(1, static_cast<char>('A' + l)));
-    for (int f = 1; f <= 15; ++f) Add(281 + f, "F" + std::to_string(f));
-    for (int m = 0; m <= 6; ++m) Add(323 + m, "Mouse" + std::to_string(m));
-    for (int b = 0; b < 20; ++b) Add(330 + b, "JoystickButton" + std::to_string(b));
+    for (int f = 1; f <= 15; ++f) Add(281 + f, Numbered("F", f));
+    for (int m = 0; m <= 6; ++m) Add(323 + m, Numbered("Mouse", m));
+    for (int b = 0; b < 20; ++b) Add(330 + b, Numbered("JoystickButton", b));
     for (int n = 1; n <= 8; ++n) {
       for (int b = 0; b < 20; ++b) {
-        Add(350 + 20 * (n - 1) + b, "Joystick" + std::to_string(n) + "Button" + std::to_string(b));
+        Add(350 + 20 * (n - 1) + b, Numbered(Numbered("Joystick", n) + "Button", b));
       }
     }
     for (const auto& [code, name] : names) all.push_back(static_cast<KeyCode>(code));

@@ -1,7 +1,7 @@
 #pragma once
 // The window: an SDL window and renderer (accelerated when the machine has it, software when
-// not), resizable, 1280×720 and titled "Kelvane" unless told otherwise. It keeps the scene told of
-// its size and turns the close button into a quit request.
+// not), resizable, 1280×720 unless told otherwise, with the title the program gives it. It keeps
+// the scene told of its size and turns the close button into a quit request.
 #include <memory>
 #include <string>
 
@@ -20,7 +20,7 @@ class Texture;
 struct SdlDisplayOptions {
   int width = 1280;
   int height = 720;
-  std::string title = "Kelvane";
+  std::string title;
   bool fullScreen = false;
   int vSyncCount = 1;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "menus/Languages.h"
 #include "progress/SaveManager.h"
 
 namespace scene {
@@ -287,13 +288,11 @@ std::vector<std::string> PoCatalog::Keys() const {
 }
 
 int Labels::LanguageCount() {
-  return static_cast<int>(kel::Fonts::Languages().size());
+  return Languages::Count();
 }
 
 std::string_view Labels::LanguageCode(int language) {
-  const auto& languages = kel::Fonts::Languages();
-  if (language < 0 || language >= static_cast<int>(languages.size())) return "en";
-  return languages[static_cast<size_t>(language)].code;
+  return Languages::Code(language);
 }
 
 const PoCatalog& Labels::Catalog(int language) {
@@ -334,7 +333,7 @@ std::string Labels::Current(std::string_view key) {
 }
 
 kel::FontSpec Labels::Font(int language, bool bold) {
-  kel::FontSpec font = kel::Fonts::ForLanguage(LanguageCode(language));
+  kel::FontSpec font = Languages::Font(language);
   if (!bold) return font;
   if (font.script == "Latn" || font.script == "Cyrl" || font.script == "Grek") {
     font.file = "NotoSansDisplay-Bold.ttf";

@@ -112,7 +112,9 @@ class SdlDisplayTest : public ::testing::Test {
 
 TEST_F(SdlDisplayTest, OpensAWindowThatTellsTheSceneItsSize) {
   std::string error;
-  auto display = OpenSdlDisplay({}, &error);
+  SdlDisplayOptions options;
+  options.title = "Kelvane";
+  auto display = OpenSdlDisplay(options, &error);
   ASSERT_TRUE(display) << error;
   EXPECT_STREQ(SDL_GetWindowTitle(display->window()), "Kelvane");
   EXPECT_EQ(display->screenSize(), glm::ivec2(1280, 720));

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kel::test {
@@ -32,6 +33,15 @@ inline constexpr std::uint32_t kFloatType = 0x6E3ED76B;
 inline std::string Le32(std::uint32_t v) {
   std::string out;
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  return out;
+}
+
+// Byte strings joined by appending (GCC 12 at -O3 warns wrongly under -Wrestrict about
+// `"\xFF" + Le32(…)`).
+template <class... Parts>
+std::string Cat(const Parts&... parts) {
+  std::string out;
+  (out.append(std::string_view(parts)), ...);
   return out;
 }
 
@@ -49,17 +59,18 @@ inline std::string RawEntry(std::string_view tag, std::string_view body) {
   return out;
 }
 inline std::string IntEntry(std::string_view tag, std::int32_t v) {
-  return RawEntry(tag, "\xFF" + Le32(kIntType) + Le32(static_cast<std::uint32_t>(v)) + "\x7B");
+  return RawEntry(tag, Cat("\xFF", Le32(kIntType), Le32(static_cast<std::uint32_t>(v)), "\x7B"));
 }
 inline std::string FloatEntry(std::string_view tag, float v) {
-  return RawEntry(tag, "\xFF" + Le32(kFloatType) + Le32(std::bit_cast<std::uint32_t>(v)) + "\x7B");
+  return RawEntry(tag,
+                  Cat("\xFF", Le32(kFloatType), Le32(std::bit_cast<std::uint32_t>(v)), "\x7B"));
 }
 // A value of a type the game never writes, and one written with encryption on.
 inline std::string ForeignEntry(std::string_view tag) {
-  return RawEntry(tag, "\xFF" + Le32(0x12345678) + "foreign\x7B");
+  return RawEntry(tag, Cat("\xFF", Le32(0x12345678), "foreign\x7B"));
 }
 inline std::string EncipheredEntry(std::string_view tag) {
-  return RawEntry(tag, "\x7F\xFF" + Le32(kIntType) + std::string("\x91\x22\x37\x48\x7B", 5));
+  return RawEntry(tag, Cat("\x7F\xFF", Le32(kIntType), "\x91\x22\x37\x48\x7B"));
 }
 
 class TempFolder {

@@ -1,9 +1,8 @@
-// Text: the font of every language, shaping (Arabic joined and right to left, Thai, CJK faces),
+// Text: the font of every script, shaping (Arabic joined and right to left, Thai, CJK faces),
 // bidirectional order, fallback fonts, wrapping, bad input, the cache, and text drawn in a scene.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -75,15 +74,9 @@ TEST(FontsTest, EveryLanguageHasAFontThatDrawsItsScript) {
       {"zh-Hans", "开始"}, {"sv", "Spela"}, {"th", "เล่น"},   {"zh-Hant", "開始"}, {"tr", "Oyna"},
       {"uk", "Грати"},
   };
-  ASSERT_EQ(Fonts::Languages().size(), 26u);
-  std::set<std::string_view> codes;
-  for (const LanguageFont& l : Fonts::Languages()) codes.insert(l.code);
-  EXPECT_EQ(codes.size(), 26u);
-
   Warnings warnings;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    EXPECT_TRUE(codes.count(c.code));
     FontSpec font = Fonts::ForLanguage(c.code);
     EXPECT_FALSE(Fonts::FindFontFile(font.file).empty()) << font.file;
     TextImage image = Draw(c.word, font);
@@ -124,6 +117,37 @@ TEST(FontsTest, LanguageCodesAndAliases) {
   EXPECT_EQ(Fonts::ForLanguage("xx-unknown"), Fonts::Default());
   EXPECT_EQ(Fonts::ForLanguage("xx-unknown"), Fonts::Default());
   EXPECT_EQ(warnings.lines.size(), 1u) << "an unknown language is logged once";
+}
+
+TEST(FontsTest, ScriptCodes) {
+  struct Case {
+    const char* script;
+    const char* language;  // a language written in it
+    int face;
+    TextDirection direction;
+  };
+  const Case cases[] = {
+      {"Latn", "fr", 0, TextDirection::LeftToRight},
+      {"cyrl", "ru", 0, TextDirection::LeftToRight},
+      {"Arab", "fa", 0, TextDirection::RightToLeft},
+      {"Hebr", "he", 0, TextDirection::RightToLeft},
+      {"JPAN", "ja", 0, TextDirection::LeftToRight},
+      {"Kore", "ko", 1, TextDirection::LeftToRight},
+      {"Hans", "zh", 2, TextDirection::LeftToRight},
+      {"Hant", "zh-HK", 3, TextDirection::LeftToRight},
+  };
+  Warnings warnings;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    FontSpec f = Fonts::ForScript(c.script);
+    EXPECT_EQ(f, Fonts::ForLanguage(c.language));
+    EXPECT_EQ(f.faceIndex, c.face);
+    EXPECT_EQ(f.direction, c.direction);
+  }
+  EXPECT_TRUE(warnings.lines.empty()) << warnings.lines.front();
+  EXPECT_EQ(Fonts::ForScript("Zzzz"), Fonts::Default());
+  EXPECT_EQ(Fonts::ForScript("zzzz"), Fonts::Default());
+  EXPECT_EQ(warnings.lines.size(), 1u) << "an unknown script is logged once";
 }
 
 TEST(FontsTest, LatinLinesAreTheAskedHeight) {
