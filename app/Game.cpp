@@ -147,8 +147,10 @@ bool Game::Impl::OpenPlatform() {
     windowOptions.title = kWindowTitle;
     window = OpenSdlDisplay(windowOptions, &error);
     if (!window) {
-      std::fprintf(stderr, "kelvane: no display can be opened (%s); run with --headless to play without one\n",
-                   error.c_str());
+      std::fprintf(
+          stderr,
+          "kelvane: no display can be opened (%s); run with --headless to play without one\n",
+          error.c_str());
       return false;
     }
     window->SetScene(&scene);
@@ -165,8 +167,10 @@ bool Game::Impl::OpenPlatform() {
   }
   platform.audio = audio.get();
   platform.os = os.get();
-  if (options.dt) scene.time().ForceFrameTime(static_cast<float>(*options.dt));
-  else if (options.headless) scene.time().ForceFrameTime(kHeadlessFrameTime);
+  if (options.dt)
+    scene.time().ForceFrameTime(static_cast<float>(*options.dt));
+  else if (options.headless)
+    scene.time().ForceFrameTime(kHeadlessFrameTime);
   return true;
 }
 
@@ -271,7 +275,8 @@ void Game::Impl::TakeDueScreenshots(bool finalFrame) {
   for (ScreenshotRequest& shot : options.screenshots) {
     if (shot.taken || (!finalFrame && shot.time > now + 1e-6)) continue;
     if (finalFrame && shot.time > now + scene.time().unscaledDeltaTime() + 1e-6) {
-      std::fprintf(stderr, "kelvane: --screenshot %g:%s: the run ended at %.3f s, before that time\n",
+      std::fprintf(stderr,
+                   "kelvane: --screenshot %g:%s: the run ended at %.3f s, before that time\n",
                    shot.time, shot.path.c_str(), now);
       shot.taken = true;
       status = 1;
@@ -282,7 +287,8 @@ void Game::Impl::TakeDueScreenshots(bool finalFrame) {
                         : SaveHeadlessPicture(shot.path, &error);
     shot.taken = true;
     if (!saved) {
-      std::fprintf(stderr, "kelvane: --screenshot: cannot save \"%s\": %s\n", shot.path.c_str(), error.c_str());
+      std::fprintf(stderr, "kelvane: --screenshot: cannot save \"%s\": %s\n", shot.path.c_str(),
+                   error.c_str());
       status = 1;
     } else {
       trace.Event("screenshot", {{"path", shot.path}});
@@ -302,7 +308,8 @@ void Game::Impl::Finish() {
     std::ofstream out(options.dumpStatePath);
     out << state.dump(2) << '\n';
     if (!out) {
-      std::fprintf(stderr, "kelvane: --dump-state: cannot write \"%s\"\n", options.dumpStatePath.c_str());
+      std::fprintf(stderr, "kelvane: --dump-state: cannot write \"%s\"\n",
+                   options.dumpStatePath.c_str());
       status = 1;
     }
   }

@@ -27,8 +27,10 @@ std::optional<ScreenshotRequest> ParseScreenshot(const std::string& text) {
 }  // namespace
 
 std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/kelvane";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/kelvane";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/kelvane";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/kelvane";
   return "kelvane-data";
 }
 
@@ -41,20 +43,30 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   uint64_t seed = 0;
   std::vector<std::string> shots;
   cli.add_flag("--headless", o.headless, "run without a window or sound device");
-  auto* framesOpt = cli.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
-  auto* secondsOpt = cli.add_option("--seconds", seconds, "stop after this many seconds of unscaled time")
-                         ->check(CLI::PositiveNumber);
-  auto* dtOpt = cli.add_option("--dt", dt, "fix every frame's time to this many seconds (0 < S <= 1/3)")
-                    ->check(CLI::Range(1e-6, 1.0 / 3.0));
+  auto* framesOpt =
+      cli.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
+  auto* secondsOpt =
+      cli.add_option("--seconds", seconds, "stop after this many seconds of unscaled time")
+          ->check(CLI::PositiveNumber);
+  auto* dtOpt =
+      cli.add_option("--dt", dt, "fix every frame's time to this many seconds (0 < S <= 1/3)")
+          ->check(CLI::Range(1e-6, 1.0 / 3.0));
   auto* seedOpt = cli.add_option("--seed", seed, "seed of the random generators");
-  cli.add_option("--data-dir", o.dataDir, "folder for settings and progress (default: " + DefaultDataDir() + ")");
-  cli.add_option("--script", o.scriptPath, "feed timed input from this file")->check(CLI::ExistingFile);
+  cli.add_option("--data-dir", o.dataDir,
+                 "folder for settings and progress (default: " + DefaultDataDir() + ")");
+  cli.add_option("--script", o.scriptPath, "feed timed input from this file")
+      ->check(CLI::ExistingFile);
   cli.add_option("--trace", o.tracePath, "write one JSON object per line for every notable event");
-  cli.add_option("--dump-state", o.dumpStatePath, "write the game's state as JSON when the run ends");
-  cli.add_option("--screenshot", shots, "save the picture at time T to FILE.png (T:FILE.png, repeatable)");
-  cli.add_option("--record-audio", o.recordAudioPath, "headless: mix the run's sound into this WAV file");
+  cli.add_option("--dump-state", o.dumpStatePath,
+                 "write the game's state as JSON when the run ends");
+  cli.add_option("--screenshot", shots,
+                 "save the picture at time T to FILE.png (T:FILE.png, repeatable)");
+  cli.add_option("--record-audio", o.recordAudioPath,
+                 "headless: mix the run's sound into this WAV file");
   cli.add_flag("--verbose", o.verbose, "log informational lines too");
-  cli.add_flag("--debug-keys", o.debugKeys, "developer keys: q w r toggle object groups, e grants 500 points, 2-6 spawn enemies");
+  cli.add_flag(
+      "--debug-keys", o.debugKeys,
+      "developer keys: q w r toggle object groups, e grants 500 points, 2-6 spawn enemies");
 
   try {
     cli.parse(argc, argv);
@@ -75,7 +87,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     auto request = ParseScreenshot(shot);
     if (!request) {
       parsed.exitStatus = 2;
-      parsed.message = "kelvane: --screenshot: \"" + shot + "\" is not TIME:FILE.png (for example 0.5:shot.png)";
+      parsed.message =
+          "kelvane: --screenshot: \"" + shot + "\" is not TIME:FILE.png (for example 0.5:shot.png)";
       return parsed;
     }
     o.screenshots.push_back(*request);

@@ -63,7 +63,8 @@ std::string ParseCommand(const std::vector<std::string>& w, ScriptCommand& comma
     return "";
   }
   if (verb == "key") {
-    if (n != 4 || (w[2] != "down" && w[2] != "up")) return "expected \"key down NAME\" or \"key up NAME\"";
+    if (n != 4 || (w[2] != "down" && w[2] != "up"))
+      return "expected \"key down NAME\" or \"key up NAME\"";
     auto key = Input::KeyFromName(w[3]);
     if (!key || *key == KeyCode::None) return "unknown key name \"" + w[3] + "\"";
     command.kind = w[2] == "down" ? Kind::KeyDown : Kind::KeyUp;
@@ -88,7 +89,8 @@ std::string ParseCommand(const std::vector<std::string>& w, ScriptCommand& comma
     return "";
   }
   if (verb == "pad") {
-    if (n < 4 || (w[2] != "down" && w[2] != "up")) return "expected \"pad down BUTTON\" or \"pad up BUTTON\"";
+    if (n < 4 || (w[2] != "down" && w[2] != "up"))
+      return "expected \"pad down BUTTON\" or \"pad up BUTTON\"";
     command.name = Join(w, 3, n);
     if (!IsButtonName(command.name)) return "unknown controller button \"" + command.name + "\"";
     command.kind = w[2] == "down" ? Kind::PadDown : Kind::PadUp;

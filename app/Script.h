@@ -20,10 +20,24 @@
 namespace kel::app {
 
 struct ScriptCommand {
-  enum class Kind { Click, Press, Release, KeyDown, KeyUp, MouseDown, MouseMove, MouseUp, PadDown, PadUp, Axis, Text, Quit };
+  enum class Kind {
+    Click,
+    Press,
+    Release,
+    KeyDown,
+    KeyUp,
+    MouseDown,
+    MouseMove,
+    MouseUp,
+    PadDown,
+    PadUp,
+    Axis,
+    Text,
+    Quit
+  };
   double time = 0.0;
   Kind kind = Kind::Quit;
-  std::string name;          // object, button or axis name; typed text
+  std::string name;  // object, button or axis name; typed text
   KeyCode key = KeyCode::None;
   glm::vec2 viewport{0.0f};  // mouse commands
   float value = 0.0f;        // axis value

@@ -34,8 +34,9 @@ bool ScriptPlayer::PointerAtObject(const ScriptCommand& command, const Scene& sc
   Object* target = scene.FindByName(command.name);
   Camera* camera = scene.mainCamera();
   if (!target || !camera) {
-    failures_.push_back("script line " + std::to_string(command.line) + ": no active object named \"" +
-                        command.name + "\" at " + std::to_string(command.time) + " s");
+    failures_.push_back("script line " + std::to_string(command.line) +
+                        ": no active object named \"" + command.name + "\" at " +
+                        std::to_string(command.time) + " s");
     return false;
   }
   glm::vec3 p = camera->WorldToScreenPoint(target->position());
@@ -43,7 +44,8 @@ bool ScriptPlayer::PointerAtObject(const ScriptCommand& command, const Scene& sc
   return true;
 }
 
-void ScriptPlayer::Play(const ScriptCommand& command, const Scene& scene, std::vector<InputEvent>& out) {
+void ScriptPlayer::Play(const ScriptCommand& command, const Scene& scene,
+                        std::vector<InputEvent>& out) {
   using Kind = ScriptCommand::Kind;
   glm::vec2 size = glm::vec2(scene.screenSize());
   InputEvent e;
@@ -62,7 +64,8 @@ void ScriptPlayer::Play(const ScriptCommand& command, const Scene& scene, std::v
     case Kind::MouseDown:
     case Kind::MouseMove:
       pointer_ = command.viewport * size;
-      if (command.kind == Kind::MouseDown) out.push_back(Mouse(InputEvent::Kind::MouseMove, pointer_));
+      if (command.kind == Kind::MouseDown)
+        out.push_back(Mouse(InputEvent::Kind::MouseMove, pointer_));
       out.push_back(Mouse(command.kind == Kind::MouseDown ? InputEvent::Kind::MouseDown
                                                           : InputEvent::Kind::MouseMove,
                           pointer_));
@@ -75,7 +78,8 @@ void ScriptPlayer::Play(const ScriptCommand& command, const Scene& scene, std::v
       return;
     case Kind::PadDown:
     case Kind::PadUp:
-      e.kind = command.kind == Kind::PadDown ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+      e.kind =
+          command.kind == Kind::PadDown ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
       e.name = command.name;
       out.push_back(e);
       return;

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
   if (!parsed.options.scriptPath.empty()) {
     kel::app::ParsedScript script = kel::app::LoadScript(parsed.options.scriptPath);
     if (script.error) {
-      std::fprintf(stderr, "kelvane: %s: %s\n", parsed.options.scriptPath.c_str(), script.error->message.c_str());
+      std::fprintf(stderr, "kelvane: %s: %s\n", parsed.options.scriptPath.c_str(),
+                   script.error->message.c_str());
       return 2;
     }
     commands = std::move(script.commands);

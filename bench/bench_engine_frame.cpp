@@ -17,7 +17,8 @@ class Drifter : public kel::Script<Drifter> {
   float phase = 0.0f;
   void Update() override {
     phase += scene().time().deltaTime() * 2.0f;
-    object().localPosition = glm::vec3(home + 0.3f * glm::vec2(std::cos(phase), std::sin(phase)), 0.0f);
+    object().localPosition =
+        glm::vec3(home + 0.3f * glm::vec2(std::cos(phase), std::sin(phase)), 0.0f);
   }
 };
 

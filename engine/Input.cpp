@@ -54,8 +54,8 @@ const std::unordered_map<std::string, KeyCode>& NamedKeys() {
 // Controller buttons in the standard layout and the joystick button number each also holds.
 const std::vector<std::pair<std::string, int>>& ButtonNumbers() {
   static const std::vector<std::pair<std::string, int>> numbers{
-      {"A Button", 0},    {"B Button", 1},     {"X Button", 2},        {"Y Button", 3},
-      {"Left Bumper", 4}, {"Right Bumper", 5}, {"Back Button", 6},     {"Start Button", 7},
+      {"A Button", 0},    {"B Button", 1},     {"X Button", 2},    {"Y Button", 3},
+      {"Left Bumper", 4}, {"Right Bumper", 5}, {"Back Button", 6}, {"Start Button", 7},
       {"Left Stick", 8},  {"Right Stick", 9},
   };
   return numbers;
@@ -83,8 +83,9 @@ KeyCode Input::JoystickKeyOf(std::string_view buttonName, int controllerIndex) {
 
 const std::vector<std::string>& Input::AxisNames() {
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> n{"Mouse X",        "Mouse Y",        "Joystick Vertical",
-                               "Joystick Horizontal", "VerticalDpad", "HorizontalDpad"};
+    std::vector<std::string> n{"Mouse X",           "Mouse Y",
+                               "Joystick Vertical", "Joystick Horizontal",
+                               "VerticalDpad",      "HorizontalDpad"};
     for (int i = 1; i <= 20; ++i) n.push_back(Numbered("JoyAxis", i));
     return n;
   }();
@@ -225,7 +226,9 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
   mouseDelta_ = mouse_ - mouseBefore;
 }
 
-bool Input::GetKey(KeyCode key) const { return held_.count(static_cast<int>(key)) > 0; }
+bool Input::GetKey(KeyCode key) const {
+  return held_.count(static_cast<int>(key)) > 0;
+}
 bool Input::GetKeyDown(KeyCode key) const {
   return pressedThisFrame_.count(static_cast<int>(key)) > 0;
 }
@@ -270,11 +273,19 @@ bool Input::GetKeyUp(std::string_view name) const {
   return k != KeyCode::None && GetKeyUp(k);
 }
 
-bool Input::anyKey() const { return !held_.empty() || !buttonsHeld_.empty(); }
+bool Input::anyKey() const {
+  return !held_.empty() || !buttonsHeld_.empty();
+}
 
-bool Input::GetMouseButton(int button) const { return mouseHeld_.count(button) > 0; }
-bool Input::GetMouseButtonDown(int button) const { return mousePressed_.count(button) > 0; }
-bool Input::GetMouseButtonUp(int button) const { return mouseReleased_.count(button) > 0; }
+bool Input::GetMouseButton(int button) const {
+  return mouseHeld_.count(button) > 0;
+}
+bool Input::GetMouseButtonDown(int button) const {
+  return mousePressed_.count(button) > 0;
+}
+bool Input::GetMouseButtonUp(int button) const {
+  return mouseReleased_.count(button) > 0;
+}
 
 float Input::GetAxis(std::string_view name) const {
   // Mouse movement, scaled as a mouse axis with the usual 0.1 sensitivity.

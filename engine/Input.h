@@ -28,16 +28,16 @@ struct InputEvent {
   enum class Kind {
     KeyDown,
     KeyUp,
-    MouseDown,      // button, position
-    MouseUp,        // button, position
-    MouseMove,      // position
-    TouchDown,      // finger, position
-    TouchMove,      // finger, position
-    TouchUp,        // finger, position
-    ButtonDown,     // name: "A Button", … (also holds the matching joystick key codes)
-    ButtonUp,       // name
-    Axis,           // name, value: the axis rests at that value until the next Axis event
-    Text,           // text typed this frame
+    MouseDown,   // button, position
+    MouseUp,     // button, position
+    MouseMove,   // position
+    TouchDown,   // finger, position
+    TouchMove,   // finger, position
+    TouchUp,     // finger, position
+    ButtonDown,  // name: "A Button", … (also holds the matching joystick key codes)
+    ButtonUp,    // name
+    Axis,        // name, value: the axis rests at that value until the next Axis event
+    Text,        // text typed this frame
     ControllerAdded,
     ControllerRemoved,
   };

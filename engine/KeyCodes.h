@@ -43,7 +43,11 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name);
 // Every named code, in number order.
 const std::vector<KeyCode>& AllKeyCodes();
 
-inline KeyCode LetterKey(char lower) { return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (lower - 'a')); }
-inline KeyCode DigitKey(int digit) { return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + digit); }
+inline KeyCode LetterKey(char lower) {
+  return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (lower - 'a'));
+}
+inline KeyCode DigitKey(int digit) {
+  return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + digit);
+}
 
 }  // namespace kel

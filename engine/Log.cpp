@@ -18,8 +18,11 @@ void Log(LogLevel level, std::string_view message) {
     return;
   }
   if (level == LogLevel::Info && !verboseLog) return;
-  const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
-  std::fprintf(stderr, "kelvane: %s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
+  const char* prefix = level == LogLevel::Error     ? "error: "
+                       : level == LogLevel::Warning ? "warning: "
+                                                    : "";
+  std::fprintf(stderr, "kelvane: %s%.*s\n", prefix, static_cast<int>(message.size()),
+               message.data());
 }
 
 LogSink SetLogSink(LogSink sink) {
@@ -28,6 +31,8 @@ LogSink SetLogSink(LogSink sink) {
   return previous;
 }
 
-void SetLogVerbose(bool verbose) { verboseLog = verbose; }
+void SetLogVerbose(bool verbose) {
+  verboseLog = verbose;
+}
 
 }  // namespace kel

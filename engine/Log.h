@@ -9,9 +9,15 @@ namespace kel {
 enum class LogLevel { Info, Warning, Error };
 
 void Log(LogLevel level, std::string_view message);
-inline void LogInfo(std::string_view m) { Log(LogLevel::Info, m); }
-inline void LogWarning(std::string_view m) { Log(LogLevel::Warning, m); }
-inline void LogError(std::string_view m) { Log(LogLevel::Error, m); }
+inline void LogInfo(std::string_view m) {
+  Log(LogLevel::Info, m);
+}
+inline void LogWarning(std::string_view m) {
+  Log(LogLevel::Warning, m);
+}
+inline void LogError(std::string_view m) {
+  Log(LogLevel::Error, m);
+}
 
 // Replaces where log lines go (null restores standard error); returns the previous sink.
 using LogSink = std::function<void(LogLevel, std::string_view)>;

@@ -292,7 +292,9 @@ void Scene::StartNewBehaviours() {
   }
 }
 
-void Scene::DeliverContacts() { Deliver(physics_->Step(), false); }
+void Scene::DeliverContacts() {
+  Deliver(physics_->Step(), false);
+}
 
 void Scene::Deliver(const std::vector<Contact>& contacts, bool survivorsOnly) {
   for (const Contact& contact : contacts) {

@@ -14,9 +14,9 @@
 #include "engine/Trail.h"
 #include "engine/TriggerVolume.h"
 #include "scene/art/ArenaArt.h"
-#include "scene/art/PlanetArt.h"
 #include "scene/art/ArtSprite.h"
 #include "scene/art/PaintKit.h"
+#include "scene/art/PlanetArt.h"
 
 namespace scene {
 

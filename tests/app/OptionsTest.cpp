@@ -13,9 +13,10 @@ ParsedOptions Parse(std::vector<const char*> args) {
 }
 
 TEST(Options, ReadsEveryOption) {
-  ParsedOptions p = Parse({"--headless", "--frames", "3", "--seconds", "2.5", "--dt", "0.02", "--seed",
-                           "7", "--data-dir", "/tmp/d", "--trace", "t.jsonl", "--dump-state", "s.json",
-                           "--screenshot", "0.5:a.png", "--screenshot", "1:b.png"});
+  ParsedOptions p =
+      Parse({"--headless", "--frames", "3", "--seconds", "2.5", "--dt", "0.02", "--seed", "7",
+             "--data-dir", "/tmp/d", "--trace", "t.jsonl", "--dump-state", "s.json", "--screenshot",
+             "0.5:a.png", "--screenshot", "1:b.png"});
   ASSERT_FALSE(p.exitStatus) << p.message;
   const Options& o = p.options;
   EXPECT_TRUE(o.headless);
@@ -60,16 +61,14 @@ TEST_P(OptionsBad, ExitWithStatusTwoAndNameTheArgument) {
   EXPECT_NE(p.message.find(GetParam().mentions), std::string::npos) << p.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OptionsBad,
-                         ::testing::Values(BadArgs{{"--warp"}, "--warp"},
-                                           BadArgs{{"--frames", "x"}, "--frames"},
-                                           BadArgs{{"--frames", "0"}, "--frames"},
-                                           BadArgs{{"--dt", "1"}, "--dt"},
-                                           BadArgs{{"--dt", "-0.1"}, "--dt"},
-                                           BadArgs{{"--seconds", "-3"}, "--seconds"},
-                                           BadArgs{{"--screenshot", "shot.png"}, "shot.png"},
-                                           BadArgs{{"--screenshot", "x:shot.png"}, "x:shot.png"},
-                                           BadArgs{{"--script", "/no/such/script"}, "--script"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionsBad,
+    ::testing::Values(BadArgs{{"--warp"}, "--warp"}, BadArgs{{"--frames", "x"}, "--frames"},
+                      BadArgs{{"--frames", "0"}, "--frames"}, BadArgs{{"--dt", "1"}, "--dt"},
+                      BadArgs{{"--dt", "-0.1"}, "--dt"}, BadArgs{{"--seconds", "-3"}, "--seconds"},
+                      BadArgs{{"--screenshot", "shot.png"}, "shot.png"},
+                      BadArgs{{"--screenshot", "x:shot.png"}, "x:shot.png"},
+                      BadArgs{{"--script", "/no/such/script"}, "--script"}));
 
 }  // namespace
 }  // namespace kel::app

@@ -46,7 +46,8 @@ nlohmann::json ReadJson(const fs::path& path) {
 }
 
 // One entry of the save file, written here independently of the game's own writer.
-void AppendEntry(std::vector<uint8_t>& out, const std::string& tag, uint32_t typeCode, uint32_t bits) {
+void AppendEntry(std::vector<uint8_t>& out, const std::string& tag, uint32_t typeCode,
+                 uint32_t bits) {
   out.push_back(0x7E);
   out.push_back(static_cast<uint8_t>(tag.size()));
   out.insert(out.end(), tag.begin(), tag.end());
@@ -72,8 +73,9 @@ class Program : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("kelvane-program-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "-" + std::to_string(getpid()));
+           ("kelvane-program-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -96,11 +98,12 @@ TEST_F(Program, FirstStartWritesTheWholeSaveFileAndCountsEachStart) {
   }
   auto valueOf = [&bytes](int tagNumber) {
     size_t at = static_cast<size_t>(33 - tagNumber) * 21 + 16;
-    return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+    return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                bytes[at + 3] << 24);
   };
-  EXPECT_EQ(valueOf(4), 1);   // one start counted
-  EXPECT_EQ(valueOf(11), 1);  // planet 1 chosen
-  EXPECT_EQ(valueOf(12), 1);  // and owned
+  EXPECT_EQ(valueOf(4), 1);           // one start counted
+  EXPECT_EQ(valueOf(11), 1);          // planet 1 chosen
+  EXPECT_EQ(valueOf(12), 1);          // and owned
   EXPECT_EQ(valueOf(8), 0x3F800000);  // effect volume 1.0
 
   RunResult second = RunProgram("--headless --frames 3 --data-dir " + data.string());
@@ -130,15 +133,23 @@ TEST_F(Program, AFileFromAnotherWriterLoadsAndShowsInTheStateDump) {
     if (tag == 8) {
       AppendFloat(file, name, 0.3f);
     } else {
-      AppendInt(file, name, tag == 3 ? 13 : tag == 5 ? 9 : tag == 11 ? 2 : tag == 13 ? 1 : tag == 12 ? 1 : 0);
+      AppendInt(file, name,
+                tag == 3    ? 13
+                : tag == 5  ? 9
+                : tag == 11 ? 2
+                : tag == 13 ? 1
+                : tag == 12 ? 1
+                            : 0);
     }
   }
   {
     std::ofstream out(data / "dat01.kelvane", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
   }
   fs::path state = dir_ / "state.json";
-  RunResult run = RunProgram("--headless --frames 2 --data-dir " + data.string() + " --dump-state " + state.string());
+  RunResult run = RunProgram("--headless --frames 2 --data-dir " + data.string() +
+                             " --dump-state " + state.string());
   ASSERT_EQ(run.status, 0) << run.output;
   nlohmann::json dump = ReadJson(state);
   ASSERT_TRUE(dump.is_object());
@@ -159,7 +170,8 @@ TEST_F(Program, AFileFromAnotherWriterLoadsAndShowsInTheStateDump) {
 
 TEST_F(Program, ScreenshotsNeedNoDisplay) {
   fs::path shot = dir_ / "shot.png";
-  RunResult run = RunProgram("--headless --seconds 1 --data-dir " + Dir() + " --screenshot 0.5:" + shot.string());
+  RunResult run = RunProgram("--headless --seconds 1 --data-dir " + Dir() +
+                             " --screenshot 0.5:" + shot.string());
   ASSERT_EQ(run.status, 0) << run.output;
   std::vector<uint8_t> bytes = ReadBytes(shot);
   ASSERT_GT(bytes.size(), 8u);
@@ -169,7 +181,8 @@ TEST_F(Program, ScreenshotsNeedNoDisplay) {
 }
 
 TEST_F(Program, AScreenshotAfterTheRunEndsIsAFailure) {
-  RunResult run = RunProgram("--headless --frames 2 --data-dir " + Dir() + " --screenshot 5:" + (dir_ / "late.png").string());
+  RunResult run = RunProgram("--headless --frames 2 --data-dir " + Dir() +
+                             " --screenshot 5:" + (dir_ / "late.png").string());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("late.png"), std::string::npos) << run.output;
 }
@@ -184,11 +197,13 @@ TEST_F(Program, BadArgumentsAndScriptLinesExitWithStatusTwo) {
     std::ofstream out(script);
     out << "# fine\n1 key down space\n2 key down warpdrive\n";
   }
-  RunResult bad = RunProgram("--headless --frames 5 --data-dir " + Dir() + " --script " + script.string());
+  RunResult bad =
+      RunProgram("--headless --frames 5 --data-dir " + Dir() + " --script " + script.string());
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.output.find("line 3"), std::string::npos) << bad.output;
   EXPECT_NE(bad.output.find("warpdrive"), std::string::npos) << bad.output;
-  EXPECT_FALSE(fs::exists(dir_ / "dat01.kelvane")) << "a bad script must stop the run before anything is written";
+  EXPECT_FALSE(fs::exists(dir_ / "dat01.kelvane"))
+      << "a bad script must stop the run before anything is written";
 }
 
 TEST_F(Program, AScriptQuitEndsTheRunAndTheTraceRecordsIt) {
@@ -198,8 +213,8 @@ TEST_F(Program, AScriptQuitEndsTheRunAndTheTraceRecordsIt) {
     out << "0.5 quit\n";
   }
   fs::path trace = dir_ / "trace.jsonl";
-  RunResult run = RunProgram("--headless --seconds 30 --data-dir " + Dir() + " --script " + script.string() +
-                       " --trace " + trace.string());
+  RunResult run = RunProgram("--headless --seconds 30 --data-dir " + Dir() + " --script " +
+                             script.string() + " --trace " + trace.string());
   ASSERT_EQ(run.status, 0) << run.output;
   std::ifstream in(trace);
   std::string line, last;

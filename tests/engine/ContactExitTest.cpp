@@ -17,8 +17,12 @@ struct Heard {
 class Listener : public kel::Script<Listener> {
  public:
   Heard* heard = nullptr;
-  void OnTriggerEnter2D(kel::Object& other) override { heard->lines.push_back("enter " + other.name); }
-  void OnTriggerExit2D(kel::Object& other) override { heard->lines.push_back("exit " + other.name); }
+  void OnTriggerEnter2D(kel::Object& other) override {
+    heard->lines.push_back("enter " + other.name);
+  }
+  void OnTriggerExit2D(kel::Object& other) override {
+    heard->lines.push_back("exit " + other.name);
+  }
 };
 
 class DestroyOnFrame : public kel::Script<DestroyOnFrame> {
