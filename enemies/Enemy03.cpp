@@ -1,5 +1,6 @@
 #include "enemies/Enemy03.h"
 
+#include "engine/Scene.h"
 #include "round/CameraShakeNew.h"
 #include "round/Gameplay.h"
 #include "sound/AudioManager.h"
@@ -13,6 +14,7 @@ void Enemy03::ArrivalEffect() {
     Gameplay::playerSpinLeft = true;
     Gameplay::playerSpinRight = false;
   }
+  scene().trace().Event("spin_reversed", {{"spinLeft", Gameplay::playerSpinLeft}});
   CreateHere(switchDirectionParticle);
   if (CameraShakeNew* shaker = Shaker()) shaker->ShakeSwapper();
   if (AudioManager* audio = Audio()) audio->PlayReverse();

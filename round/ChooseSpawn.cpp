@@ -73,14 +73,17 @@ void Gameplay::ChooseSpawn() {
 }
 
 void Gameplay::SpawnEnemy(int index, glm::vec3 position) {
+  std::string copied;
   if (index < 0 || index >= static_cast<int>(enemiesToSpawn.size()) || !enemiesToSpawn[index]) {
     kel::LogWarning("Gameplay: no enemy template at index " + std::to_string(index) +
                     " of enemiesToSpawn; nothing spawned");
   } else {
+    copied = enemiesToSpawn[index]->name;
     scene().Instantiate(*enemiesToSpawn[index], position);
   }
   scene().trace().Event("spawn", {{"kind", "enemy"},
                                   {"index", index},
+                                  {"template", copied},
                                   {"x", position.x},
                                   {"y", position.y},
                                   {"score", playerScore}});
@@ -94,7 +97,10 @@ void Gameplay::PowerClock() {
   if (powerSpawnTimer01 < powerSpawnTimer02) return;
   glm::vec3 at = spawnLocation ? spawnLocation->position() : glm::vec3(0.0f);
   if (powerToSpawn) scene().Instantiate(*powerToSpawn, at);
-  scene().trace().Event("spawn", {{"kind", "power"}, {"x", at.x}, {"y", at.y}});
+  scene().trace().Event("spawn", {{"kind", "power"},
+                                  {"template", powerToSpawn ? powerToSpawn->name : ""},
+                                  {"x", at.x},
+                                  {"y", at.y}});
   ChooseSpawn();
   powerSpawnTimer01 = 0.0f;
   powerSpawnTimer02 = static_cast<float>(scene().random().Range(15, 30));

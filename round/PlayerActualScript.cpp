@@ -135,6 +135,7 @@ void PlayerActualScript::OnTriggerEnter2D(kel::Object& other) {
       // The planet is not destroyed here: it slides into the centre first.
       PlayerScript::playerDeath = true;
       Gameplay::collided = true;
+      s.trace().Event("planet_lost", {{"to", "BlackHole"}});
     } else {
       PlayerScript::playerDeathInstruct = true;
     }
@@ -163,6 +164,7 @@ void PlayerActualScript::OnTriggerEnter2D(kel::Object& other) {
       if (AudioManager* audio = Audio()) audio->PlayEnemyExplode();
       s.Destroy(playerMain);
       Gameplay::collided = true;
+      s.trace().Event("planet_lost", {{"to", other.tag}});
       if (AudioManager* audio = Audio()) audio->PlayShrinkPop();
     }
   }
@@ -174,6 +176,7 @@ void PlayerActualScript::OnTriggerEnter2D(kel::Object& other) {
     PlayerScript::playerDeath = false;
     PlayerScript::playerDeath2 = true;
     Gameplay::collided = true;
+    s.trace().Event("planet_lost", {{"to", "Enemy02Blackhole"}});
   }
 }
 
