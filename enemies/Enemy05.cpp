@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "round/EdgeSpawn.h"
 #include "round/Gameplay.h"
 
 void Enemy05::Start() {
@@ -12,37 +13,14 @@ void Enemy05::Start() {
 }
 
 void Enemy05::ChooseSpawn() {
-  kel::Random& random = scene().random();
-  int edge = 0;
-  float offset = 0.0f;
-  do {
-    edge = random.Range(0, 100);
-    offset = random.Range(-4.0f, 4.0f);
-  } while (offset == 0.0f);
-
+  const EdgeThrow edge = ThrowEdge(scene().random());
   const kel::Camera* camera = scene().mainCamera();
   if (!camera) {
     kel::LogWarning("Enemy05: no main camera; the burst comes from where the spawner was made");
     return;
   }
-  // A quarter of the screen beyond the edge (the round's own spawn points lie at 15 %); along the
-  // edge the point is `offset` world units from the centre line, on the play plane (z = 0) so the
-  // released enemies cross the screen at their full speed.
-  glm::vec3 at;
-  if (edge < 25) {
-    glm::vec3 w = camera->ViewportToWorldPoint({-0.25f, 0.0f, 35.0f});
-    at = {w.x, offset, 0.0f};
-  } else if (edge < 50) {
-    glm::vec3 w = camera->ViewportToWorldPoint({1.25f, 0.0f, 35.0f});
-    at = {w.x, offset, 0.0f};
-  } else if (edge < 75) {
-    glm::vec3 w = camera->ViewportToWorldPoint({0.0f, 1.25f, 35.0f});
-    at = {offset, w.y, 0.0f};
-  } else {
-    glm::vec3 w = camera->ViewportToWorldPoint({0.0f, -0.25f, 35.0f});
-    at = {offset, w.y, 0.0f};
-  }
-  object().SetPosition(at);
+  // A quarter of the screen beyond the edge (the round's own spawn points lie at 15 %).
+  object().SetPosition(EdgePoint(*camera, edge, 0.25f));
 }
 
 void Enemy05::Update() {

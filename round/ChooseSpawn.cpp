@@ -6,6 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "round/EdgeSpawn.h"
 #include "round/Gameplay.h"
 #include "round/PlayerScript.h"
 
@@ -26,9 +27,6 @@ constexpr Band kBands[] = {
     {40, 49, 7, 0.005f, 70}, {50, 74, 8, 0.005f, 65}, {75, INT32_MAX, 0, 0.005f, 65},
 };
 
-// The black hole, the rings and the planet all lie at z = 0.
-constexpr float kPlayPlaneZ = 0.0f;
-
 // The shortest interval the bands reach by design: from score 20 on it stops falling once it is
 // below 1, one step under. Below score 20 a round that lingers would otherwise drive it to zero
 // and then spawn an enemy every frame.
@@ -41,35 +39,15 @@ float Shortened(float interval, float step) {
 }  // namespace
 
 void Gameplay::ChooseSpawn() {
-  kel::Random& random = scene().random();
-  int a = 0;
-  float r = 0.0f;
-  do {
-    a = random.Range(0, 100);
-    r = random.Range(-4.0f, 4.0f);
-  } while (r == 0.0f);
-
+  const EdgeThrow edge = ThrowEdge(scene().random());
   kel::Camera* camera = mainCamera ? mainCamera->Get<kel::Camera>() : nullptr;
   if (!camera) camera = scene().mainCamera();
   if (!camera || !spawnLocation) {
     kel::LogWarning("ChooseSpawn: no camera or no spawn marker; the spawn point stays");
     return;
   }
-  // 15 % of the screen beyond the edge; along the edge the point is r world units from the
-  // centre line. The depth only places the point in front of the camera; the marker itself goes
-  // on the play plane, or the enemies would fly toward the centre in depth as well and crawl
-  // across the screen at a fraction of their speed.
-  glm::vec3 marker;
-  if (a < 25) {
-    marker = {camera->ViewportToWorldPoint({-0.15f, 0.0f, 35.0f}).x, r, kPlayPlaneZ};
-  } else if (a < 50) {
-    marker = {camera->ViewportToWorldPoint({1.15f, 0.0f, 35.0f}).x, r, kPlayPlaneZ};
-  } else if (a < 75) {
-    marker = {r, camera->ViewportToWorldPoint({0.0f, 1.15f, 35.0f}).y, kPlayPlaneZ};
-  } else {
-    marker = {r, camera->ViewportToWorldPoint({0.0f, -0.15f, 35.0f}).y, kPlayPlaneZ};
-  }
-  spawnLocation->SetPosition(marker);
+  // 15 % of the screen beyond the edge.
+  spawnLocation->SetPosition(EdgePoint(*camera, edge, 0.15f));
 }
 
 void Gameplay::SpawnEnemy(int index, glm::vec3 position) {
