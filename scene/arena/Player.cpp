@@ -43,6 +43,11 @@ PlayerParts BuildPlayer(kel::Scene& scene, kel::Object& swallow) {
   Art(Child(body, "Globe"), art::FirstPlanet(), vec2(globe), layer::kPlanet);
   Sprite(Child(body, "Atmosphere"), Pick(art::Glow(), 0.5f), vec2(0.5f * u), layer::kPlanetGlow,
          kel::BlendMode::Additive, vec4(look.atmosphere, 0.7f));
+  // The globe is only some 15 pixels across on a 720-pixel screen, smaller than any enemy: a pale
+  // rim light around it, behind every part of whichever planet flies, makes it read at a glance.
+  // It is a picture only; what the planet collides with stays the body's trigger.
+  Art(Child(body, "Halo"), art::PlanetHalo(), vec2(2.0f * art::kPlanetHaloExtent * kBodyRadius * u),
+      layer::kPlanet - 4, kel::BlendMode::Additive, vec4(0.8f, 0.93f, 1.0f, 1.0f));
 
   // A few sparkles shed along the orbit (the planet's normal particle effect).
   auto& dust = Child(body, "PlanetParticle").Add<kel::ParticleEffect>();

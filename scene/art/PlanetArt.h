@@ -55,6 +55,11 @@ Levels PlanetLevels(const PlanetLook& look, int pixels);
 PlanetLook FirstPlanetLook();
 const Levels& FirstPlanet();
 kel::TexturePtr PlanetTrail();  // across the ribbon, soft at both sides (light)
+// The round's planet is small on screen: a bright rim and a soft glow around its globe make it
+// read at a glance whichever planet flies. White light, tinted by the sprite; in globe radii, it
+// covers ±kPlanetHaloExtent.
+const Levels& PlanetHalo();
+inline constexpr float kPlanetHaloExtent = 3.2f;
 
 }  // namespace scene::art
 

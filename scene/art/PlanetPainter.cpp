@@ -195,4 +195,22 @@ kel::TexturePtr PlanetTrail() {
   return trail;
 }
 
+const Levels& PlanetHalo() {
+  static const Levels levels = [] {
+    Canvas c(128, kPlanetHaloExtent);
+    c.Light([](vec2 p) {
+      const float r = glm::length(p);
+      // A crisp rim hugging the globe's edge, and a soft glow that carries the planet out to
+      // about twice its radius. Inside the globe it fades away, so a planet without one (a
+      // little black hole, a gem) keeps its own middle.
+      const float rim = 0.95f * Gauss(r - 1.12f, 0.14f);
+      const float out = r - 1.0f;
+      const float glow = 0.6f * std::exp(-out * out) * Smooth(0.55f, 1.0f, r);
+      return vec3((rim + glow) * (1.0f - Smooth(0.8f * kPlanetHaloExtent, kPlanetHaloExtent, r)));
+    });
+    return LightLevels(std::move(c), "planet-halo", 16);
+  }();
+  return levels;
+}
+
 }  // namespace scene::art

@@ -16,6 +16,7 @@
 #include "scene/art/ArenaArt.h"
 #include "scene/art/ArtSprite.h"
 #include "scene/art/PlanetArt.h"
+#include "scene/menus/HideWhileShown.h"
 #include "scene/menus/MenuScene.h"
 
 namespace scene {
@@ -79,24 +80,32 @@ kel::Object& SmallHole(kel::Scene& scene, const char* name, kel::Object* parent,
   return hole;
 }
 
-// The tutorial's black hole: the arena's own stays at the round's centre, and the practice planet
-// orbits the tutorial's centre above it. It sits in the tutorial panel, so it goes with the panel.
+// The tutorial's black hole, where its practice planet orbits: a copy of the arena's, so it looks
+// and swallows as the round's does. It sits in the tutorial panel, so it goes with the panel, and
+// while it shows the arena's own gives way to it: one black hole on screen, and only the one the
+// planet circles can take it.
 kel::Object* TutorialBlackHole(kel::Scene& scene, const Arena& arena, kel::Object* panel) {
   if (!panel) return nullptr;
   if (kel::Object* made = panel->FindChild("InstructBlackHole")) return made;
-  float worldRadius = 0.2f;
+  kel::Object* hole = nullptr;
   if (arena.blackHole) {
-    if (const auto* t = arena.blackHole->Get<kel::TriggerVolume>()) {
-      const vec3 s = arena.blackHole->lossyScale();
-      worldRadius = t->radius * std::max(s.x, s.y);
+    hole = &scene.Instantiate(*arena.blackHole, kTutorialCentre);
+    hole->name = "InstructBlackHole";
+    // The end-of-round effects belong to the round's hole alone.
+    for (const char* effect : {"DeathParticle01", "DeathParticle02"}) {
+      if (kel::Object* o = hole->FindChild(effect)) scene.Destroy(o);
     }
+    hole->SetParent(panel, true);
+    auto& swap = scene.Create("InstructBlackHoleSwap").Add<HideWhileShown>();
+    swap.shown = hole;
+    swap.hidden = arena.blackHole;
+  } else {
+    hole = &SmallHole(scene, "InstructBlackHole", panel, kTutorialCentre - panel->position(), 0.2f);
+    hole->tag = "BlackHole";
+    hole->Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(0.2f));
   }
-  kel::Object& hole = SmallHole(scene, "InstructBlackHole", panel,
-                                kTutorialCentre - panel->position(), worldRadius);
-  hole.tag = "BlackHole";
-  hole.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(worldRadius));
-  hole.SetActive(false);
-  return &hole;
+  hole->SetActive(false);
+  return hole;
 }
 
 // Planet 16 brings two little black holes into the arena, well clear of the rings' triggers.
