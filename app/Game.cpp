@@ -191,6 +191,7 @@ void Game::Impl::OpenStores() {
   std::filesystem::create_directories(dir, ec);
   if (ec) LogWarning("cannot make the data folder \"" + dir + "\": " + ec.message());
   platform.dataDir = dir;
+  if (sdlInput) sdlInput->SetMappingFolder(dir);
   preferences = std::make_unique<PreferenceStore>(dir);
   saveFiles = std::make_unique<SaveFileLibrary>(dir);
   games = std::make_unique<LocalGamesService>(dir);

@@ -199,14 +199,14 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         buttonsHeld_.insert(e.name);
         if (KeyCode k = JoystickKeyOf(e.name); k != KeyCode::None) {
           press(static_cast<int>(k));
-          press(static_cast<int>(JoystickKeyOf(e.name, 1)));
+          if (e.controller > 0) press(static_cast<int>(JoystickKeyOf(e.name, e.controller)));
         }
         break;
       case InputEvent::Kind::ButtonUp:
         if (buttonsHeld_.erase(e.name)) buttonsReleased_.insert(e.name);
         if (KeyCode k = JoystickKeyOf(e.name); k != KeyCode::None) {
           release(static_cast<int>(k));
-          release(static_cast<int>(JoystickKeyOf(e.name, 1)));
+          if (e.controller > 0) release(static_cast<int>(JoystickKeyOf(e.name, e.controller)));
         }
         break;
       case InputEvent::Kind::Axis:

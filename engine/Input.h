@@ -48,6 +48,9 @@ struct InputEvent {
   glm::vec2 position{0.0f};  // screen pixels, origin bottom-left
   std::string name;
   float value = 0.0f;
+  // ButtonDown / ButtonUp: which controller's joystick key codes the button also holds
+  // (Joystick1Button0 … for 1, the first); 0 when the backend sends those codes as keys itself.
+  int controller = 1;
 };
 
 class Input {

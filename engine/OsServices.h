@@ -38,7 +38,7 @@ class OsServices {
   std::vector<int> vibrations_;
 };
 
-// The desktop: the system browser through SDL, vibration as rumble on the open controllers.
+// The desktop: the system browser through SDL, vibration as rumble on the controller in use.
 class SdlOsServices : public OsServices {
  public:
   // Without an input backend (or with no controller open) a vibration does nothing.

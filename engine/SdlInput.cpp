@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 
@@ -176,6 +178,8 @@ InputEvent AxisEvent(std::string name, float value) {
 
 constexpr int kDpadHorizontalAxis = 7;
 constexpr int kDpadVerticalAxis = 8;
+constexpr int kNumberedPads = 8;
+constexpr const char* kMappingFile = "gamecontrollerdb.txt";
 
 }  // namespace
 
@@ -221,6 +225,27 @@ std::optional<int> SdlEventTranslator::Finger(int64_t touchId, int64_t fingerId,
   return slot;
 }
 
+SdlEventTranslator::Pad& SdlEventTranslator::PadOf(int32_t which) {
+  auto it = pads_.find(which);
+  if (it != pads_.end()) return it->second;
+  Pad& pad = pads_[which];
+  for (int n = 1; n <= kNumberedPads && pad.number == 0; ++n) {
+    bool taken = std::any_of(pads_.begin(), pads_.end(),
+                             [n](const auto& p) { return p.second.number == n; });
+    if (!taken) pad.number = n;
+  }
+  return pad;
+}
+
+void SdlEventTranslator::PadConnected(int32_t which) {
+  PadOf(which);
+}
+
+int SdlEventTranslator::PadNumber(int32_t which) const {
+  auto it = pads_.find(which);
+  return it == pads_.end() ? 0 : it->second.number;
+}
+
 bool SdlEventTranslator::AnyPadHolds(int button) const {
   for (const auto& [id, pad] : pads_) {
     auto it = pad.buttons.find(button);
@@ -241,7 +266,8 @@ void SdlEventTranslator::SendAxis(Pad& pad, int joyAxis, const char* name, float
 
 void SdlEventTranslator::PadButton(int32_t which, int button, bool down,
                                    std::vector<InputEvent>& out) {
-  Pad& pad = pads_[which];
+  Pad& pad = PadOf(which);
+  if (down) padInUse_ = which;
   if (IsDpad(button)) {
     pad.buttons[button] = down;
     auto held = [&pad](int b) { return pad.buttons[b] ? 1.0f : 0.0f; };
@@ -259,11 +285,19 @@ void SdlEventTranslator::PadButton(int32_t which, int button, bool down,
   if (down && !wasHeldAnywhere) {
     InputEvent e = Event(InputEvent::Kind::ButtonDown);
     e.name = name;
+    e.controller = 0;
     out.push_back(e);
   } else if (!down && wasHeldHere && !AnyPadHolds(button)) {
     InputEvent e = Event(InputEvent::Kind::ButtonUp);
     e.name = name;
+    e.controller = 0;
     out.push_back(e);
+  }
+  // This controller's own codes follow this controller alone.
+  if (pad.number > 0 && down != wasHeldHere) {
+    InputEvent e = Event(down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp);
+    e.key = Input::JoystickKeyOf(name, pad.number);
+    if (e.key != KeyCode::None) out.push_back(e);
   }
 }
 
@@ -274,7 +308,8 @@ void SdlEventTranslator::PadAxis(int32_t which, int axis, int16_t raw,
   const char* name = axis == SDL_CONTROLLER_AXIS_LEFTX   ? "Joystick Horizontal"
                      : axis == SDL_CONTROLLER_AXIS_LEFTY ? "Joystick Vertical"
                                                          : nullptr;
-  SendAxis(pads_[which], axis + 1, name, value, out);
+  if (value != 0.0f) padInUse_ = which;
+  SendAxis(PadOf(which), axis + 1, name, value, out);
 }
 
 void SdlEventTranslator::RemovePad(int32_t which, std::vector<InputEvent>& out) {
@@ -300,6 +335,7 @@ void SdlEventTranslator::RemovePad(int32_t which, std::vector<InputEvent>& out) 
     }
     pads_.erase(it);
   }
+  if (padInUse_ == which) padInUse_.reset();
   out.push_back(Event(InputEvent::Kind::ControllerRemoved));
 }
 
@@ -426,9 +462,51 @@ SdlInput::~SdlInput() {
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
     for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
   }
+  if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool SdlInput::StartControllers() {
+  if (controllersStarted_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    LogWarning(std::string("no game controllers: the controller system did not start (") +
+               SDL_GetError() + ")");
+    return false;
+  }
+  controllersStarted_ = true;
+  LoadMappings();
+  return true;
+}
+
+void SdlInput::LoadMappings() {
+  // SDL has read its own database and SDL_GAMECONTROLLERCONFIG while starting.
+  mappingsFromFile_ = 0;
+  if (!mappingFolder_.empty()) {
+    std::filesystem::path file = std::filesystem::path(mappingFolder_) / kMappingFile;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+      int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+      if (added < 0) {
+        LogWarning("controller mappings in " + file.string() + " cannot be read (" +
+                   SDL_GetError() + "); using SDL's own");
+      } else if (added == 0) {
+        LogWarning("controller mappings in " + file.string() + ": none for " + SDL_GetPlatform() +
+                   "; using SDL's own");
+      } else {
+        mappingsFromFile_ = added;
+      }
+    }
+  }
+  // The file may have replaced some of those; what the player set by hand comes last and wins.
+  if (const char* config = SDL_getenv("SDL_GAMECONTROLLERCONFIG"); config && *config) {
+    std::istringstream lines(config);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line[0] != '#') SDL_GameControllerAddMapping(line.c_str());
+    }
+  }
 }
 
 std::vector<InputEvent> SdlInput::Poll(SDL_Window* window) {
+  if (++polls_ == kControllerStartFrame) StartControllers();
   if (window) {
     glm::ivec2 size, pixels;
     SDL_GetWindowSize(window, &size.x, &size.y);
@@ -455,7 +533,9 @@ std::vector<InputEvent> SdlInput::Handle(const SDL_Event& event) {
       LogWarning(std::string("game controller could not be opened: ") + SDL_GetError());
       return {};
     }
-    controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller))] = controller;
+    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    controllers_[id] = controller;
+    translator_.PadConnected(id);
     return translator_.Translate(event);
   }
   if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
@@ -471,15 +551,18 @@ std::vector<InputEvent> SdlInput::Handle(const SDL_Event& event) {
 
 bool SdlInput::Rumble(int milliseconds, float strength) {
   if (milliseconds <= 0) return false;
-  auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
-  bool any = false;
-  for (auto& [id, controller] : controllers_) {
-    if (SDL_GameControllerRumble(controller, level, level, static_cast<Uint32>(milliseconds)) ==
-        0) {
-      any = true;
-    }
-  }
-  return any;
+  // A controller lying beside the keyboard stays still; the one in the player's hands shakes.
+  std::optional<int32_t> pad = translator_.padInUse();
+  if (!pad) return false;
+  auto level = static_cast<uint16_t>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+  auto ms = static_cast<uint32_t>(milliseconds);
+  return motors_ ? motors_(*pad, level, ms) : RumbleOpen(*pad, level, ms);
+}
+
+bool SdlInput::RumbleOpen(int32_t which, uint16_t level, uint32_t milliseconds) {
+  auto it = controllers_.find(which);
+  return it != controllers_.end() &&
+         SDL_GameControllerRumble(it->second, level, level, milliseconds) == 0;
 }
 
 }  // namespace kel

@@ -16,12 +16,21 @@
 //            signs, triggers in 0…1, all after the dead zone so a resting stick reads exactly 0
 //            (the binding screen takes the first axis above 0). JoyAxis9 … JoyAxis20 have no
 //            control on the standard layout and rest at 0.
-// Several controllers share the names: a button reads held while any controller holds it.
+// Several controllers share the names: a button reads held while any controller holds it. Each
+// controller is also numbered in the order it was plugged in (1 to 8, a number freed when it
+// goes), and its buttons hold that number's joystick key codes (Joystick1Button0 … for the first).
+//
+// The controller subsystem starts a few frames in, not on the start-up path: on some machines it
+// takes a while to look at every input device. From then on controllers come and go while the
+// game runs. Mappings: SDL's own database, then a "gamecontrollerdb.txt" in the data folder, then
+// SDL_GAMECONTROLLERCONFIG when it is set (the player's own word wins).
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -52,6 +61,14 @@ class SdlEventTranslator {
 
   std::vector<InputEvent> Translate(const SDL_Event& event);
 
+  // A controller was opened under this SDL joystick instance id: it takes the lowest free number.
+  void PadConnected(int32_t which);
+  // The controller that last gave input (a button went down or an axis left rest), while it is
+  // still plugged in: the one a vibration goes to.
+  std::optional<int32_t> padInUse() const { return padInUse_; }
+  // The number a controller holds (1 to 8), 0 when it has none.
+  int PadNumber(int32_t which) const;
+
   // The window's close button or the system asked the program to quit.
   bool quitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
@@ -59,9 +76,12 @@ class SdlEventTranslator {
 
  private:
   struct Pad {
+    int number = 0;               // 1 … 8, 0 when all numbers are taken
     std::map<int, bool> buttons;  // SDL button → held
     std::map<int, float> axes;    // JoyAxis number → last value sent
   };
+
+  Pad& PadOf(int32_t which);
 
   glm::vec2 MousePixels(int x, int y) const;
   glm::vec2 TouchPixels(float x, float y) const;
@@ -75,6 +95,7 @@ class SdlEventTranslator {
   glm::ivec2 windowSize_{1280, 720};
   glm::ivec2 pixelSize_{1280, 720};
   std::map<int32_t, Pad> pads_;  // by SDL joystick instance id
+  std::optional<int32_t> padInUse_;
   // SDL finger ids are large and device-specific; the game sees small numbers from 0, reused
   // once the finger lifts, as touch screens usually number them.
   std::map<std::pair<int64_t, int64_t>, int> fingers_;
@@ -98,13 +119,36 @@ class SdlInput {
   SdlEventTranslator& translator() { return translator_; }
   bool quitRequested() const { return translator_.quitRequested(); }
 
-  // Rumbles every open controller (both motors) for that long; false when none could.
+  // The frame (counted in polls) in which the controller subsystem starts.
+  static constexpr int kControllerStartFrame = 3;
+  // Where "gamecontrollerdb.txt" is looked for: the game's data folder.
+  void SetMappingFolder(std::string folder) { mappingFolder_ = std::move(folder); }
+  // Starts the controller subsystem and loads the mappings; Poll calls it in its third frame.
+  // False when SDL could not start it (the game then plays without controllers).
+  bool StartControllers();
+  bool controllersStarted() const { return controllersStarted_; }
+  // Mappings taken from the data folder's file in the last start.
+  int mappingsFromFile() const { return mappingsFromFile_; }
+
+  // Rumbles the controller in use (both motors) for that long; false when there is none or it
+  // could not.
   bool Rumble(int milliseconds, float strength = 0.75f);
+  // What turns a rumble into motor power: the SDL controller by default. Tests listen here.
+  using Motors = std::function<bool(int32_t which, uint16_t level, uint32_t milliseconds)>;
+  void SetMotors(Motors motors) { motors_ = std::move(motors); }
   int controllerCount() const { return static_cast<int>(controllers_.size()); }
 
  private:
+  void LoadMappings();
+  bool RumbleOpen(int32_t which, uint16_t level, uint32_t milliseconds);
+
   SdlEventTranslator translator_;
   std::map<int32_t, _SDL_GameController*> controllers_;  // by joystick instance id
+  std::string mappingFolder_;
+  Motors motors_;
+  int polls_ = 0;
+  bool controllersStarted_ = false;
+  int mappingsFromFile_ = 0;
 };
 
 }  // namespace kel

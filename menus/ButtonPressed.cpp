@@ -13,6 +13,7 @@
 #include "menus/LaterOwners.h"
 #include "menus/Links.h"
 #include "menus/MenuSpawner.h"
+#include "progress/CustomControls.h"
 #include "progress/SaveManager.h"
 #include "progress/SelectMenu.h"
 #include "round/Gameplay.h"
@@ -208,15 +209,15 @@ const std::vector<GUIManager::NamedAction>& GUIManager::Actions() {
       // While a rebinding waits for its input, the controls screen's buttons wait too.
       {"SetControls",
        [](GUIManager&) {
-         if (!later::CustomControls::customizing) later::CustomControls::customize = true;
+         if (!CustomControls::customizing) CustomControls::customize = true;
        }},
       {"SetToDefault",
        [](GUIManager&) {
-         if (!later::CustomControls::customizing) later::CustomControls::defaults = true;
+         if (!CustomControls::customizing) CustomControls::defaults = true;
        }},
       {"BackToOptions2",
        [](GUIManager& g) {
-         if (later::CustomControls::customizing) return;
+         if (CustomControls::customizing) return;
          g.PlayMenuClick();
          controlsToOptions = true;
        }},

@@ -8,7 +8,7 @@
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
-#include "menus/LaterOwners.h"
+#include "menus/ButtonResizeFix.h"
 #include "round/Gameplay.h"
 
 namespace {
@@ -164,7 +164,7 @@ void InputManager::ButtonPressed(kel::Object& pressed) {
 
 void InputManager::ButtonReleased() {
   GUIManager::disableTouch = false;
-  later::ButtonResizeFix::fixSize = true;
+  ButtonResizeFix::fixSize = true;
   kel::Object* held = button.get();
   button.Reset();
   if (held) {

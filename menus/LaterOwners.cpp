@@ -9,7 +9,6 @@ namespace {
 const kel::Blackboard board{
     "LaterOwners",
     {{"LanguageSetting", {{"refreshLanguage", LanguageSetting::refreshLanguage}}},
-     {"ButtonResizeFix", {{"fixSize", ButtonResizeFix::fixSize}}},
      {"ResolutionMenu",
       {{"ApplyButton", ResolutionMenu::ApplyButton},
        {"verticalSyncToggle", ResolutionMenu::verticalSyncToggle},
@@ -18,10 +17,6 @@ const kel::Blackboard board{
        {"ResArrowRightButton", ResolutionMenu::ResArrowRightButton},
        {"refreshAll", ResolutionMenu::refreshAll},
        {"windowedToggle", ResolutionMenu::windowedToggle}}},
-     {"CustomControls",
-      {{"customizing", CustomControls::customizing},
-       {"customize", CustomControls::customize},
-       {"defaults", CustomControls::defaults}}},
      {"SFXVolumeImages", {{"sfxImageRefresh", SFXVolumeImages::sfxImageRefresh}}},
      {"MusicVolumeImages", {{"musicImageRefresh", MusicVolumeImages::musicImageRefresh}}}}};
 }  // namespace

@@ -1,18 +1,13 @@
 #pragma once
-// Request flags of the classes that join the game after the menus' core: languages, button sizes,
-// the video options, key rebinding and the volume indicators. The menus raise them here, under
-// their owners' names; when an owner arrives it takes its flags over as its own statics, and the
-// menus name it instead of `later::`. Until then nothing reads them but the tests and the state
-// dump.
+// Request flags of the classes that join the game after the menus' core: languages, the video
+// options and the volume indicators. The menus raise them here, under their owners' names; when
+// an owner arrives it takes its flags over as its own statics, and the menus name it instead of
+// `later::`. Until then nothing reads them but the tests and the state dump.
 namespace later {
 
 struct LanguageSetting {
   // Re-apply the translated pictures and the play button's text.
   static inline bool refreshLanguage = false;
-};
-
-struct ButtonResizeFix {
-  static inline bool fixSize = false;  // put every menu button back to its canonical scale
 };
 
 struct ResolutionMenu {
@@ -25,13 +20,6 @@ struct ResolutionMenu {
   static inline bool windowedToggle = false;  // switch between windowed and full screen
   static void RefreshGFX() { refreshAll = true; }
   static void WindowedToggle() { windowedToggle = true; }
-};
-
-struct CustomControls {
-  // An input is awaited: the controls screen's buttons wait.
-  static inline bool customizing = false;
-  static inline bool customize = false;
-  static inline bool defaults = false;
 };
 
 struct SFXVolumeImages {

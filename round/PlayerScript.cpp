@@ -48,8 +48,14 @@ bool PlayerScript::ButtonHeld() const {
 }
 
 bool PlayerScript::CustomKeyHeld() const {
+  const kel::Input& input = scene().input();
+  // A bound axis steers while it is pushed past half its travel.
+  if (!SaveManager::customButtonAxis01.empty() &&
+      input.GetAxis(SaveManager::customButtonAxis01) > 0.5f) {
+    return true;
+  }
   return SaveManager::customButton01 != kel::KeyCode::None &&
-         scene().input().GetKey(SaveManager::customButton01);
+         input.GetKey(SaveManager::customButton01);
 }
 
 float PlayerScript::radius() const {

@@ -9,6 +9,7 @@
 
 #include "engine/Input.h"
 #include "engine/Scene.h"
+#include "progress/CustomControls.h"
 #include "progress/SaveManager.h"
 #include "scene/Labels.h"
 #include "scene/art/ArenaArt.h"
@@ -43,12 +44,27 @@ void BuildControls(kel::Scene& scene, Menus& m) {
   m.button01 = &button01;
 
   const vec2 size = kControlsButton;
-  Button(panel, "SetControls", vec3(0.0f, -0.46f, 0.0f), size, kBlue, "controls.set",
-         Glyph::Gamepad);
-  Button(panel, "SetToDefault", vec3(0.0f, -1.42f, 0.0f), size, kSlate, "controls.default",
-         Glyph::Reset);
-  Button(panel, "BackToOptions2", vec3(0.0f, -2.62f, 0.0f), kBackButton, kBlue, "common.back",
-         Glyph::Back);
+  ButtonParts set = Button(panel, "SetControls", vec3(0.0f, -0.46f, 0.0f), size, kBlue,
+                           "controls.set", Glyph::Gamepad);
+  ButtonParts reset = Button(panel, "SetToDefault", vec3(0.0f, -1.42f, 0.0f), size, kSlate,
+                             "controls.default", Glyph::Reset);
+  ButtonParts back = Button(panel, "BackToOptions2", vec3(0.0f, -2.62f, 0.0f), kBackButton, kBlue,
+                            "common.back", Glyph::Back);
+
+  auto& controls = panel.Add<CustomControls>();
+  controls.customizedMenu = &customizedMenu;
+  controls.defaultMenu = &defaultMenu;
+  controls.PressToSetButton01 = m.pressToSetButton01;
+  controls.button01 = &button01;
+  controls.customizeButton = set.face;
+  controls.defaultsButton = reset.face;
+  controls.backButton = back.face;
+  controls.customizeButtonOnTextures = m.customizeOn;
+  controls.customizeButtonOffTextures = m.customizeOff;
+  controls.defaultsButtonOnTextures = m.defaultsOn;
+  controls.defaultsButtonOffTextures = m.defaultsOff;
+  controls.backButtonOnTextures = m.backOn;
+  controls.backButtonOffTextures = m.backOff;
 }
 
 }  // namespace scene::menukit

@@ -9,9 +9,11 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
+#include "menus/ButtonResizeFix.h"
 #include "menus/GUIManager.h"
 #include "menus/InputManager.h"
 #include "menus/Instruct.h"
@@ -78,6 +80,32 @@ void FillPictures(Menus& m) {
   }
 }
 
+// The buttons whose resting sizes come back after every release.
+void WireButtonSizes(kel::Scene& scene, const Menus& m) {
+  auto& sizes = scene.Create("ButtonResizeFix").Add<ButtonResizeFix>();
+  for (const ButtonResizeFix::Canonical& c : ButtonResizeFix::Buttons()) {
+    kel::Object* button = nullptr;
+    if (std::string_view(c.name) == "InstructGoButton") {
+      button = m.instructMenuGoButton;
+    } else if (std::string_view(c.name) == "GoButton") {
+      // The end screen's; the tutorial has one of that name too.
+      button = m.gameGUI ? FindIn(m.gameGUI, "GoButton") : nullptr;
+    } else {
+      button = scene.FindByName(c.name, true);
+    }
+    // A button built at another resting size would be resized by the first release; it is left
+    // out until it is built at its canonical one.
+    if (button && button->localScale != c.scale) {
+      kel::LogInfo(std::string("button sizes: \"") + c.name +
+                   "\" rests at another size; not restored");
+      button = nullptr;
+    }
+    sizes.*c.button = button;
+  }
+  sizes.Thx_Twitter = scene.FindByName("Thx_Twitter", true);
+  sizes.Thx_OtherProjects = scene.FindByName("Thx_OtherProjects", true);
+}
+
 }  // namespace
 
 std::vector<std::string> PlayButtonTexts() {
@@ -132,6 +160,7 @@ void WireMenus(kel::Scene& scene, const Menus& m) {
     gui.vibrateButtonOffTextures = m.vibrateOff;
     gui.gameplayMenuLeaders = m.gameplayMenuLeaders;
     scene.Create("InputManager").Add<InputManager>().guiManager = &gui;
+    WireButtonSizes(scene, m);
   }
   if (m.mainToGameplaySpinner && !m.mainToGameplaySpinner->Get<MainToGameplaySpinScript>()) {
     m.mainToGameplaySpinner->Add<MainToGameplaySpinScript>().player =

@@ -13,6 +13,7 @@
 #include "menus/LaterOwners.h"
 #include "menus/Links.h"
 #include "menus/MenuSpawner.h"
+#include "progress/CustomControls.h"
 #include "progress/SaveManager.h"
 #include "progress/SelectMenu.h"
 #include "sound/AudioManager.h"
@@ -393,8 +394,8 @@ TEST_F(ButtonActions, TheRequestButtonsRaiseTheirOwnersFlags) {
       {"ResArrowL", &later::ResolutionMenu::ResArrowLeftButton, 1},
       {"ResArrowR", &later::ResolutionMenu::ResArrowRightButton, 1},
       {"Windowed", &later::ResolutionMenu::windowedToggle, 1},
-      {"SetControls", &later::CustomControls::customize, 0},
-      {"SetToDefault", &later::CustomControls::defaults, 0},
+      {"SetControls", &CustomControls::customize, 0},
+      {"SetToDefault", &CustomControls::defaults, 0},
       {"Back", nullptr, 1},
       {"Achievements", nullptr, 0},
   };
@@ -413,10 +414,10 @@ TEST_F(ButtonActions, TheRequestButtonsRaiseTheirOwnersFlags) {
 }
 
 TEST_F(ButtonActions, TheControlsButtonsWaitWhileARebindingWaits) {
-  later::CustomControls::customizing = true;
+  CustomControls::customizing = true;
   for (const char* name : {"SetControls", "SetToDefault", "BackToOptions2"}) Press(name);
-  EXPECT_FALSE(later::CustomControls::customize);
-  EXPECT_FALSE(later::CustomControls::defaults);
+  EXPECT_FALSE(CustomControls::customize);
+  EXPECT_FALSE(CustomControls::defaults);
   EXPECT_FALSE(GUIManager::controlsToOptions);
   EXPECT_EQ(Clicks(), 0);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/TriggerVolume.h"
-#include "menus/LaterOwners.h"
+#include "menus/ButtonResizeFix.h"
 #include "tests/menus/MenuFixture.h"
 
 namespace menu_test {
@@ -42,7 +42,7 @@ TEST_F(PointerInput, PressGrowsTheButtonAndTheReleaseFiresItOnce) {
   EXPECT_NEAR(Options().localScale.x, 1.0f, 1e-6f);
   EXPECT_NEAR(Options().localScale.y, 1.0f, 1e-6f);
   EXPECT_FALSE(InputManager::mouseDown);
-  EXPECT_TRUE(later::ButtonResizeFix::fixSize) << "every release asks for the canonical sizes";
+  EXPECT_TRUE(ButtonResizeFix::fixSize) << "every release asks for the canonical sizes";
   EXPECT_EQ(ButtonEvents(), std::vector<std::string>{"Options"});
   EXPECT_TRUE(GUIManager::mainToOptions);
   EXPECT_EQ(Clicks(), 1);

@@ -1,6 +1,7 @@
 // The planet's orbit: steering, spin, the coming-in phase, the death animations and the tutorial
 // planet.
 #include <cmath>
+#include <vector>
 
 #include "menus/Instruct.h"
 #include "progress/SaveManager.h"
@@ -191,6 +192,45 @@ TEST_F(PlayerScriptTest, TutorialPlanetSteersWithoutTheCustomKey) {
   f.Run(0.5);
   EXPECT_NEAR(f.Radius(), 2.0f, 2e-3f);
   EXPECT_TRUE(Instruct::hasTouched);
+}
+
+// In a round the bound custom button steers like the built-in inputs: a key while held, an axis
+// while pushed past half its travel.
+TEST_F(PlayerScriptTest, TheCustomButtonSteersTheRound) {
+  struct Case {
+    const char* what;
+    kel::KeyCode key;
+    const char* axis;
+    std::vector<kel::InputEvent> hold, letGo;
+  };
+  using Kind = kel::InputEvent::Kind;
+  const Case cases[] = {
+      {"key",
+       kel::LetterKey('k'),
+       "",
+       {support::KeyEvent(Kind::KeyDown, kel::LetterKey('k'))},
+       {support::KeyEvent(Kind::KeyUp, kel::LetterKey('k'))}},
+      {"axis",
+       kel::KeyCode::Joystick8Button19,
+       "JoyAxis6",
+       {support::NamedEvent(Kind::Axis, "JoyAxis6", 0.8f)},
+       {support::NamedEvent(Kind::Axis, "JoyAxis6", 0.3f)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RoundFixture f;
+    f.StartRoundAndWaitForPlay();
+    SaveManager::customButton01 = c.key;
+    SaveManager::customButtonAxis01 = c.axis;
+    f.PlaceAt(2.0f);
+    for (const kel::InputEvent& e : c.hold) f.Queue(e);
+    f.Run(0.25);
+    EXPECT_GT(f.Radius(), 2.0f) << "climbs while held";
+    const float top = f.Radius();
+    for (const kel::InputEvent& e : c.letGo) f.Queue(e);
+    f.Run(0.25);
+    EXPECT_LT(f.Radius(), top) << "sinks once let go";
+  }
 }
 
 // Swallowed in the tutorial: the planet goes once it is nearly at the centre, a replacement is
