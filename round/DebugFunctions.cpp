@@ -56,6 +56,13 @@ void DebugFunctions::SpawnEnemy(int index) {
   }
   glm::vec3 at = spawnLocation ? spawnLocation->position() : glm::vec3(0.0f);
   scene().Instantiate(*enemiesToSpawn[index], at);
+  // Told apart from the round's own spawns, so a trace shows which enemies a developer brought in.
+  scene().trace().Event("spawn", {{"kind", "enemy"},
+                                  {"index", index},
+                                  {"template", enemiesToSpawn[index]->name},
+                                  {"source", "debug"},
+                                  {"x", at.x},
+                                  {"y", at.y}});
   ChooseSpawn();
 }
 
