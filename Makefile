@@ -6,8 +6,9 @@ CMAKE_FLAGS ?=
 
 .PHONY: deps configure build play test sanitize-test bench fuzz format check-format check-layers
 
+# Everything CI uses; tools/play.sh and tools/test.sh install only what they need.
 deps:
-	bash tools/install-deps.sh
+	bash tools/install-deps.sh ci
 
 configure: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR=ON $(CMAKE_FLAGS)
@@ -15,11 +16,11 @@ configure: deps
 build: configure
 	ninja -C $(BUILD)
 
-play: build
-	./$(BUILD)/kelvane $(ARGS)
+play:
+	BUILD=$(BUILD) JOBS=$(JOBS) bash tools/play.sh $(ARGS)
 
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+test:
+	BUILD=$(BUILD) JOBS=$(JOBS) bash tools/test.sh
 
 sanitize-test: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR=ON \

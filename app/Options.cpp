@@ -26,6 +26,10 @@ std::optional<ScreenshotRequest> ParseScreenshot(const std::string& text) {
 
 }  // namespace
 
+std::string VersionLine() {
+  return "kelvane " KELVANE_VERSION;
+}
+
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
     return std::string(xdg) + "/kelvane";
@@ -63,6 +67,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                  "save the picture at time T to FILE.png (T:FILE.png, repeatable)");
   cli.add_option("--record-audio", o.recordAudioPath,
                  "headless: mix the run's sound into this WAV file");
+  cli.set_version_flag("--version", VersionLine(), "print the version and stop");
   cli.add_flag("--verbose", o.verbose, "log informational lines too");
   cli.add_flag(
       "--debug-keys", o.debugKeys,
@@ -73,6 +78,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   } catch (const CLI::CallForHelp&) {
     parsed.exitStatus = 0;
     parsed.message = cli.help();
+    return parsed;
+  } catch (const CLI::CallForVersion&) {
+    parsed.exitStatus = 0;
+    parsed.message = VersionLine();
     return parsed;
   } catch (const CLI::ParseError& e) {
     parsed.exitStatus = 2;

@@ -39,6 +39,9 @@ struct ParsedOptions {
 
 ParsedOptions ParseOptions(int argc, const char* const* argv);
 
+// "kelvane X.Y.Z", the project's version as the build sets it.
+std::string VersionLine();
+
 // The per-user data folder: $XDG_DATA_HOME/kelvane, else ~/.local/share/kelvane.
 std::string DefaultDataDir();
 
