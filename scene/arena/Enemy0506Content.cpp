@@ -50,7 +50,7 @@ constexpr float kPlanetRadius = 0.09f;
 constexpr float kU = 1.0f / kEnemyScale;
 
 const vec3 kPodLime(0.62f, 1.0f, 0.18f);
-const vec3 kBladeGold(1.0f, 0.86f, 0.22f);
+const vec3 kBladeYellow(1.0f, 0.95f, 0.2f);
 
 // ---------------------------------------------------------------------------------------------
 // Art, at ±1 art units like the other enemies, painted at twice the largest level and averaged.
@@ -133,7 +133,7 @@ const std::vector<kel::TexturePtr>& PodBody() {
   return levels;
 }
 
-// Enemy06's blade: a golden ring with swept saw teeth round a hollow middle, a gem on three
+// Enemy06's blade: a lemon-yellow ring with swept saw teeth round a hollow middle, a gem on three
 // spokes at its hub.
 const std::vector<kel::TexturePtr>& BladeBody() {
   static const std::vector<kel::TexturePtr> levels = [] {
@@ -161,7 +161,7 @@ const std::vector<kel::TexturePtr>& BladeBody() {
 
       float spokeCover = Cover(spokes, aa);
       if (spokeCover > 0.0f) {
-        out = Over(out, vec4(vec3(0.42f, 0.3f, 0.06f) * spokeCover, spokeCover));
+        out = Over(out, vec4(vec3(0.42f, 0.38f, 0.05f) * spokeCover, spokeCover));
       }
       float ringCover = Cover(ring, aa);
       if (ringCover > 0.0f) {
@@ -169,18 +169,19 @@ const std::vector<kel::TexturePtr>& BladeBody() {
         float across = std::clamp((r - 0.55f) / 0.11f, -1.0f, 1.0f);
         vec3 n(p / std::max(r, 1e-4f) * across, std::sqrt(std::max(0.0f, 1.0f - across * across)));
         float diff = std::max(glm::dot(n, glm::normalize(vec3(-0.5f, 0.6f, 0.65f))), 0.0f);
-        vec3 col = glm::mix(vec3(0.5f, 0.3f, 0.03f), vec3(1.0f, 0.8f, 0.22f), 0.25f + 0.75f * diff);
+        vec3 col =
+            glm::mix(vec3(0.46f, 0.43f, 0.03f), vec3(1.0f, 0.97f, 0.24f), 0.25f + 0.75f * diff);
         // An engraved groove on the band and bright cutting edges on the teeth.
         col *= 1.0f - 0.55f * Gauss(r - 0.55f, 0.012f);
         float tooth = Smooth(kBand, kBand + 0.2f, r);
-        col = glm::mix(col, vec3(1.0f, 0.93f, 0.55f), tooth * (0.4f + 0.6f * phase));
+        col = glm::mix(col, vec3(1.0f, 1.0f, 0.6f), tooth * (0.4f + 0.6f * phase));
         col += vec3(1.0f, 0.95f, 0.7f) * (0.6f * Gauss(r - outer + 0.015f, 0.012f) * tooth);
         out = Over(out, vec4(glm::min(col, vec3(1.0f)) * ringCover, ringCover));
       }
       float hubCover = Cover(hub, aa);
       if (hubCover > 0.0f) {
         vec3 col =
-            glm::mix(vec3(1.0f, 1.0f, 0.85f), vec3(1.0f, 0.72f, 0.1f), Smooth(0.0f, 0.13f, r));
+            glm::mix(vec3(1.0f, 1.0f, 0.85f), vec3(1.0f, 0.9f, 0.1f), Smooth(0.0f, 0.13f, r));
         out = Over(out, vec4(col * hubCover, hubCover));
       }
       return out;
@@ -328,15 +329,16 @@ kel::Object& BuildPod(kel::Scene& scene, const Enemy0506Inputs& existing, Enemy0
 
 kel::Object& BuildBlade(kel::Scene& scene, const Enemy0506Inputs& existing, Enemy0506Content& out) {
   kel::Object* body = nullptr;
-  kel::Object& root = EnemyBody(scene, "Enemy06", "Enemy06", "CloseCall2", kBladeGold, body);
-  // Its path is what sets it apart: a gold wake that curls once it orbits.
+  kel::Object& root = EnemyBody(scene, "Enemy06", "Enemy06", "CloseCall2", kBladeYellow, body);
+  // Its path is what sets it apart: a yellow wake that curls once it orbits; the yellow keeps
+  // it apart from the orange feeder and the lime pods.
   auto& trail = body->Add<kel::Trail>();
   trail.time = 0.7f;
   trail.minVertexDistance = 0.015f;
   trail.startWidth = 0.14f;
   trail.endWidth = 0.01f;
-  trail.startColor = vec4(1.0f, 0.9f, 0.4f, 0.8f);
-  trail.endColor = vec4(1.0f, 0.6f, 0.1f, 0.0f);
+  trail.startColor = vec4(1.0f, 0.97f, 0.4f, 0.8f);
+  trail.endColor = vec4(1.0f, 0.85f, 0.1f, 0.0f);
   trail.texture = art::PlanetTrail();
   trail.blend = kel::BlendMode::Additive;
   trail.layer = layer::kTrail;
@@ -344,7 +346,7 @@ kel::Object& BuildBlade(kel::Scene& scene, const Enemy0506Inputs& existing, Enem
 
   auto& blade = body->Add<Enemy06>();
   blade.enemyActual = body;
-  out.enemy06Explode = &Explosion(scene, "Enemy06Explode", kBladeGold);
+  out.enemy06Explode = &Explosion(scene, "Enemy06Explode", kBladeYellow);
   blade.enemyExplodeParticle = out.enemy06Explode;
   blade.suckedIntoBlackholeParticle = existing.suckedIntoBlackholeParticle;
   return root;

@@ -8,7 +8,8 @@
 //                  glowing seeds. Root > "Body" (tag "Enemy05", circle trigger, Enemy01, so it is
 //                  swallowed like the mine) > "CloseCall" (tag "CloseCall", worth 1: they come in
 //                  numbers).
-//   "Enemy06"      the orbiting enemy: a golden ring blade that spins and leaves a gold trail.
+//   "Enemy06"      the orbiting enemy: a lemon-yellow ring blade that spins and leaves a yellow
+//   trail.
 //                  Root > "Body" (tag "Enemy06", circle trigger, Enemy06) > "CloseCall" (tag
 //                  "CloseCall2", worth 2: it crosses every ring on its way in).
 //   "Enemy05PodExplode", "Enemy06Explode"   their explosions (timed removal).
