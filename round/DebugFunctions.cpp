@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "progress/SaveManager.h"
+#include "round/EdgeSpawn.h"
 
 namespace {
 
@@ -67,29 +68,9 @@ void DebugFunctions::SpawnEnemy(int index) {
 }
 
 void DebugFunctions::ChooseSpawn() {
-  int a = 0;
-  float r = 0.0f;
-  // Never on the centre line itself.
-  do {
-    a = random_.Range(0, 100);
-    r = random_.Range(-4.0f, 4.0f);
-  } while (r == 0.0f);
+  const EdgeThrow edge = ThrowEdge(random_);
   kel::Camera* camera = scene().mainCamera();
   if (!camera || !spawnLocation) return;
-  // 15 % of the screen beyond the edge, r world units along it from the centre line.
-  glm::vec3 marker;
-  if (a < 25) {
-    glm::vec3 p = camera->ViewportToWorldPoint({-0.15f, 0.0f, 35.0f});
-    marker = {p.x, r, p.z};
-  } else if (a < 50) {
-    glm::vec3 p = camera->ViewportToWorldPoint({1.15f, 0.0f, 35.0f});
-    marker = {p.x, r, p.z};
-  } else if (a < 75) {
-    glm::vec3 p = camera->ViewportToWorldPoint({0.0f, 1.15f, 35.0f});
-    marker = {r, p.y, p.z};
-  } else {
-    glm::vec3 p = camera->ViewportToWorldPoint({0.0f, -0.15f, 35.0f});
-    marker = {r, p.y, p.z};
-  }
-  spawnLocation->SetPosition(marker);
+  // 15 % of the screen beyond the edge, like the round's own spawn points.
+  spawnLocation->SetPosition(EdgePoint(*camera, edge, 0.15f));
 }

@@ -102,6 +102,8 @@ void ExpectSpawnPoint(const DebugScene& d, glm::vec3 at) {
   const float along = side ? at.y : at.x;
   EXPECT_LE(std::abs(along), 4.0f);
   EXPECT_NE(along, 0.0f);
+  // On the play plane: from a point in depth the copies crawled toward the centre.
+  EXPECT_EQ(at.z, 0.0f);
 }
 
 TEST(DebugFunctionsTest, EachPressFlipsItsGroupAndHoldingDoesNothingMore) {
