@@ -149,9 +149,9 @@ void GUIManager::Update() {
   TouchLockRelease(dt);
   TemporaryLock(dt);
   Cursor(dt);
-  MenuNavigation();
+  MenuNavigation(dt);
   MenuReturn(dt);
-  ControllerDetection();
+  ControllerDetection(dt);
   Transitions(dt);
   ExitSequence(dt);
 }

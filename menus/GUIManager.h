@@ -21,6 +21,11 @@
 //   vibrateButton   the vibration toggle's sprite, with one picture per language in
 //                   vibrateButtonOnTextures / vibrateButtonOffTextures
 //   gameplayMenuLeaders        the end screen's leaderboard item, hidden when sign-in fails
+//   menu items of the controller navigation, each with its highlight as first child:
+//     mainMenuPlay, mainMenuOptions, mainMenuQuit; optionsMenuLanguage, optionsMenuSFX,
+//     optionsMenuMusic, optionsMenuVibrate, optionsMenuBack; gameplayMenuTweet,
+//     gameplayMenuLeaders, gameplayMenuPlay, gameplayMenuBack; thanksMenuWebsite,
+//     thanksMenuQuit; instructMenuGoButton
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -83,6 +88,13 @@ class GUIManager : public kel::Script<GUIManager> {
   kel::Ref<kel::SpriteRenderer> vibrateButton;
   std::vector<kel::TexturePtr> vibrateButtonOnTextures, vibrateButtonOffTextures;
   kel::ObjectRef gameplayMenuLeaders;
+  // Menu items for the controller highlights (GUIManagerNavigation.cpp).
+  kel::ObjectRef mainMenuPlay, mainMenuOptions, mainMenuQuit;
+  kel::ObjectRef optionsMenuLanguage, optionsMenuSFX, optionsMenuMusic, optionsMenuVibrate,
+      optionsMenuBack;
+  kel::ObjectRef gameplayMenuTweet, gameplayMenuPlay, gameplayMenuBack;
+  kel::ObjectRef thanksMenuWebsite, thanksMenuQuit;
+  kel::ObjectRef instructMenuGoButton;
 
   // State.
   float menuSpeed = 0.4f;  // world units a sliding panel moves this frame
@@ -155,14 +167,32 @@ class GUIManager : public kel::Script<GUIManager> {
   void TemporaryLock(float dt);
   void Cursor(float dt);
   void SetCursorVisible(bool visible);
-  // Controller and keyboard handling of the panels and the back key: the place is kept here, in
-  // frame order; the indexes it works on are kept in step by the mouse already.
-  void MenuNavigation() {}
+  // Controller and keyboard handling of the panels, then the back key (GUIManagerNavigation.cpp).
+  void MenuNavigation(float dt);
   void MenuReturn(float dt);
-  // Controller detection and the cursor hiding that goes with it.
-  void ControllerDetection() {}
+  // Controller detection and the cursor hiding that goes with it (GUIManagerNavigation.cpp).
+  void ControllerDetection(float dt);
   void Transitions(float dt);
   void ExitSequence(float dt);
+
+  // The panels' sections of the navigation, in the order they run.
+  void ThanksNavigation(float dt);
+  void MainMenuNavigation(float dt);
+  void TutorialNavigation(float dt);
+  void OptionsNavigation(float dt);
+  void EndScreenNavigation(float dt);
+  void BackKey();
+  // The navigation's reading of the controller and the keyboard this frame; a direction counts
+  // only 0.2 s after the last one accepted.
+  bool Confirm() const;
+  bool Back() const;
+  bool Up() const;
+  bool Down() const;
+  bool Left() const;
+  bool Right() const;
+  bool VerticalHeld() const;
+  // An accepted up or down: the click, the flashers' restart and the repeat clock.
+  void Moved();
 
   struct Slide;
   void SlideStep(const Slide& slide, float dt);

@@ -96,7 +96,11 @@ void InputManager::Hover() {
 void InputManager::GetClicks() {
   const kel::Input& input = scene().input();
   Probe(input.mousePosition());
-  Hover();
+  // A pointer at rest does not hold the selection: with the mouse parked over a button, the
+  // keyboard and the controller could otherwise never move the highlight away from it.
+  const bool pointerActs = input.GetAxis("Mouse X") != 0.0f || input.GetAxis("Mouse Y") != 0.0f ||
+                           input.GetMouseButtonDown(0) || input.GetMouseButtonUp(0);
+  if (pointerActs) Hover();
 
   if (input.GetMouseButtonDown(0)) {
     mouseDown = true;

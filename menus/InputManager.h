@@ -6,9 +6,10 @@
 // button does not, and the release fires the button first pressed.
 //
 // The mouse path also keeps the controller's selection indexes on what the pointer hovers, so a
-// later confirm acts on what the mouse last pointed at. The touch path does the same for what a
-// finger presses or slides onto, so buttons that act only on their selection (the end screen's
-// back) work by touch too.
+// later confirm acts on what the mouse last pointed at; it does so in the frames in which the
+// mouse moves or its button goes down or up, so a mouse left at rest does not pin the selection.
+// The touch path does the same for what a finger presses or slides onto, so buttons that act only
+// on their selection (the end screen's back) work by touch too.
 //
 // Which path runs: the touch path whenever `useTouch` is set, and otherwise in every frame with a
 // finger on the screen and the mouse button up; the mouse path in all other frames. The engine

@@ -428,6 +428,26 @@ kel::TexturePtr RowPlate(glm::vec2 size) {
   });
 }
 
+kel::TexturePtr Highlight(glm::vec2 size, float corner) {
+  return Cached(
+      "highlight-" + SizeKey(size) + "-" + std::to_string(std::lround(corner * 1000.0f)), [&] {
+        const vec2 full = size + vec2(2.0f * art::kHighlightMargin);
+        const vec2 half = size * 0.5f;
+        Canvas c = Supersampled(full, [&](vec2 p) {
+          // Distance from the item's rim: negative on its face, positive outside.
+          float sd = RoundedBox(p, half, corner);
+          float line = Gauss(sd - 0.022f, 0.011f);
+          float glow = sd > 0.0f ? 0.75f * std::exp(-sd / 0.05f) : 0.0f;
+          float inner = sd < 0.0f ? 0.45f * std::exp(sd / 0.035f) : 0.0f;
+          float wash = sd < 0.0f ? 0.07f : 0.0f;
+          vec3 light =
+              vec3(0.95f, 1.0f, 1.0f) * line + vec3(0.45f, 0.8f, 1.0f) * (glow + inner + wash);
+          return vec4(glm::min(light, vec3(1.0f)), 0.0f);
+        });
+        return ToLight(c, "menu-highlight");
+      });
+}
+
 namespace {
 
 // The word "KELVANE" as coverage on a canvas of the logo's size (at 1.5× the reference density).

@@ -53,6 +53,11 @@ kel::TexturePtr ToggleFace(bool on, glm::vec2 size, glm::vec3 tint);
 kel::TexturePtr VolumeMeter(int step, glm::vec2 size);
 // The translucent plate behind a row of the options.
 kel::TexturePtr RowPlate(glm::vec2 size);
+// The controller highlight of an item `size` across with corners of `corner` (half its height for
+// a disc): a bright line of light just outside its rim with a glow about it, the rim lit from
+// inside and a faint wash over its face (light). The picture is art::kHighlightMargin larger
+// than the item on every side.
+kel::TexturePtr Highlight(glm::vec2 size, float corner);
 
 // The game's name as a wordmark with a ring about it (blended), and its glow (light).
 kel::TexturePtr Logo();

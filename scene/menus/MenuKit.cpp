@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "effects/DestroyAfterTime.h"
+#include "effects/SelectedFlashing.h"
 #include "engine/ParticleEffect.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
@@ -18,6 +19,13 @@
 #include "scene/art/MenuArt.h"
 
 namespace scene::menukit {
+
+namespace {
+
+// The corners of the switches and the options' row plates.
+constexpr float kPlateCorner = 0.2f;
+
+}  // namespace
 
 kel::Object& Child(kel::Object& parent, const std::string& name, vec3 at) {
   kel::Object& o = parent.scene().Create(name, &parent);
@@ -69,16 +77,21 @@ kel::SpriteRenderer& GlyphSprite(kel::Object& parent, Glyph glyph, vec3 at, floa
 }
 
 ButtonParts ButtonBase(kel::Object& parent, const std::string& name, vec3 at, vec2 world,
-                       vec3 scale, kel::TexturePtr face, int drawLayer) {
+                       vec3 scale, kel::TexturePtr face, int drawLayer, float corner) {
+  if (corner < 0.0f) {
+    corner = world.x == world.y ? 0.5f * world.x : std::min(0.5f * world.y, 0.3f);
+  }
   kel::Object& b = Child(parent, name, vec3(vec2(at), at.z == 0.0f ? kButtonZ : at.z));
   b.tag = "Button";
   b.localScale = scale;
   ButtonParts parts{&b, nullptr, scale};
   b.Add<kel::TriggerVolume>(kel::TriggerVolume::Box(parts.Local(world)));
   kel::Object& highlight = Child(b, "Highlight");
-  Sprite(highlight, art::ButtonHighlight(world),
+  // The controller's highlight: lit over the face, pulsing while it shows.
+  Sprite(highlight, menuart::Highlight(world, corner),
          parts.Local(world + vec2(2.0f * art::kHighlightMargin)), drawLayer + 1,
          kel::BlendMode::Additive);
+  highlight.Add<SelectedFlashing>();
   highlight.SetActive(false);
   if (face) parts.face = &Sprite(b, std::move(face), parts.Local(world), drawLayer);
   return parts;
@@ -115,8 +128,8 @@ ButtonParts Arrow(kel::Object& parent, const std::string& name, vec3 at, bool le
 // A switch button: the words at the left, the switch at the right; its face is one of two.
 ButtonParts Toggle(kel::Object& parent, const std::string& name, vec3 at, vec2 world,
                    const std::string& key, Glyph glyph, bool on, vec3 tint) {
-  ButtonParts parts =
-      ButtonBase(parent, name, at, world, vec3(0.3f), menuart::ToggleFace(on, world, tint));
+  ButtonParts parts = ButtonBase(parent, name, at, world, vec3(0.3f),
+                                 menuart::ToggleFace(on, world, tint), layer::kFace, kPlateCorner);
   float iconX = -0.5f * world.x + 0.5f * world.y;
   GlyphSprite(*parts.object, glyph, vec3(parts.Local(vec2(iconX, 0.0f)), 0.0f),
               parts.Local(world.y * 0.52f), layer::kFace + 2);
@@ -155,8 +168,9 @@ Row ValueRow(kel::Object& panel, const std::string& groupName, const std::string
   if (!plateName.empty()) {
     // The plate is a hover target of the mouse path, so the highlight follows the pointer;
     // pressing it does nothing. It sits behind the arrows, which a probe finds first.
-    ButtonParts parts = ButtonBase(group, plateName, vec3(0.0f, 0.0f, kButtonZ + 0.01f), size,
-                                   vec3(1.0f), menuart::RowPlate(size), layer::kPlate);
+    ButtonParts parts =
+        ButtonBase(group, plateName, vec3(0.0f, 0.0f, kButtonZ + 0.01f), size, vec3(1.0f),
+                   menuart::RowPlate(size), layer::kPlate, kPlateCorner);
     plate = parts.object;
   } else {
     plate = &Child(group, "Plate");

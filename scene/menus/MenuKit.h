@@ -95,8 +95,11 @@ struct ButtonParts {
   float Local(float world) const { return world / scale.y; }
 };
 
+// `corner` is the face's corner radius for the highlight's outline; below 0 it is that of the
+// ordinary buttons (a disc for a square button).
 ButtonParts ButtonBase(kel::Object& parent, const std::string& name, vec3 at, vec2 world,
-                       vec3 scale, kel::TexturePtr face, int drawLayer = layer::kFace);
+                       vec3 scale, kel::TexturePtr face, int drawLayer = layer::kFace,
+                       float corner = -1.0f);
 
 // An ordinary button: face, an optional symbol at its left, its label.
 ButtonParts Button(kel::Object& parent, const std::string& name, vec3 at, vec2 world, vec3 tint,

@@ -159,6 +159,18 @@ void WireMenus(kel::Scene& scene, const Menus& m) {
     gui.vibrateButtonOnTextures = m.vibrateOn;
     gui.vibrateButtonOffTextures = m.vibrateOff;
     gui.gameplayMenuLeaders = m.gameplayMenuLeaders;
+    gui.mainMenuPlay = m.mainMenuPlay;
+    gui.mainMenuOptions = m.mainMenuOptions;
+    gui.mainMenuQuit = m.mainMenuQuit;
+    gui.optionsMenuLanguage = m.optionsMenuLanguage;
+    gui.optionsMenuSFX = m.optionsMenuSFX;
+    gui.optionsMenuMusic = m.optionsMenuMusic;
+    gui.optionsMenuVibrate = m.optionsMenuVibrate;
+    gui.optionsMenuBack = m.optionsMenuBack;
+    gui.gameplayMenuTweet = m.gameplayMenuTweet;
+    gui.thanksMenuWebsite = m.thanksMenuWebsite;
+    gui.thanksMenuQuit = m.thanksMenuQuit;
+    gui.instructMenuGoButton = m.instructMenuGoButton;
     scene.Create("InputManager").Add<InputManager>().guiManager = &gui;
     WireButtonSizes(scene, m);
   }

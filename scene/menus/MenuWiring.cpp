@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "effects/SelectedFlashing.h"
 #include "enemies/SpecialBlackHoles.h"
 #include "enemies/SpecialParticles.h"
 #include "engine/Log.h"
 #include "engine/ParticleEffect.h"
 #include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Trail.h"
 #include "engine/TriggerVolume.h"
 #include "menus/GUIManager.h"
@@ -15,6 +17,7 @@
 #include "scene/arena/ArenaScene.h"
 #include "scene/art/ArenaArt.h"
 #include "scene/art/ArtSprite.h"
+#include "scene/art/MenuArt.h"
 #include "scene/art/PlanetArt.h"
 #include "scene/menus/HideWhileShown.h"
 #include "scene/menus/MenuScene.h"
@@ -119,6 +122,38 @@ void PlanetSixteenHoles(kel::Scene& scene) {
   holder.Add<SpecialBlackHoles>().planet16 = &holes;
 }
 
+// A round-screen button's highlight drawn and pulsing as the menus' are. Its sprite is the
+// button's size and the margin on every side, in the button's own units.
+void DressHighlight(kel::Object& highlight) {
+  if (highlight.Get<SelectedFlashing>()) return;
+  if (auto* sprite = highlight.Get<kel::SpriteRenderer>()) {
+    const vec2 size = sprite->size - vec2(2.0f * art::kHighlightMargin);
+    if (size.x > 0.0f && size.y > 0.0f) {
+      sprite->texture = menuart::Highlight(size, std::min(0.5f * size.y, 0.3f));
+    }
+  }
+  highlight.Add<SelectedFlashing>();
+}
+
+// The end screen's items of the controller navigation are the round screen's own buttons.
+void WireEndScreenItems(GUIManager& gui) {
+  kel::Object* screen = gui.gameGUI.get();
+  if (!screen) return;
+  auto find = [&](const char* name) {
+    kel::Object* found = nullptr;
+    for (kel::Object* c : screen->children()) {
+      if (!found && c->name == name) found = c;
+    }
+    return found;
+  };
+  if (!gui.gameplayMenuPlay) gui.gameplayMenuPlay = find("GoButton");
+  if (!gui.gameplayMenuBack) gui.gameplayMenuBack = find("BackFromGame");
+  for (const kel::ObjectRef* item : {&gui.gameplayMenuTweet, &gui.gameplayMenuLeaders,
+                                     &gui.gameplayMenuPlay, &gui.gameplayMenuBack}) {
+    if (kel::Object* highlight = *item ? (*item)->child(0) : nullptr) DressHighlight(*highlight);
+  }
+}
+
 }  // namespace
 
 void SpawnAt::Start() {
@@ -136,6 +171,7 @@ void WireMenus(kel::Scene& scene, const Arena& arena, const Menus& menus) {
     return;
   }
   if (!gui->gameGUI) gui->gameGUI = arena.gameGUI;
+  WireEndScreenItems(*gui);
   if (!gui->GameMusicPlayer && arena.music)
     gui->GameMusicPlayer = arena.music->Get<kel::AudioSource>();
 
