@@ -18,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The seed and frame time the script's holds were found with; the run is exact only for them.
+// The seed and frame time the script's holds were found with (tools/make-long-rounds.py writes
+// the script); the run is exact only for them.
 constexpr const char* kSeed = "3";
 constexpr const char* kFrameTime = "0.016666666666666666";
 
@@ -33,7 +34,7 @@ class LongRoundsScript : public ::testing::Test {
     const std::string command = std::string(KELVANE_BINARY) + " --headless --debug-keys --seed " +
                                 kSeed + " --dt " + kFrameTime + " --data-dir " +
                                 (dir_ / "data").string() + " --script " + script +
-                                " --seconds 130 --trace " + (dir_ / "trace.jsonl").string() + " >" +
+                                " --seconds 400 --trace " + (dir_ / "trace.jsonl").string() + " >" +
                                 (dir_ / "out.txt").string() + " 2>&1";
     const int raw = std::system(command.c_str());
     status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -43,6 +44,10 @@ class LongRoundsScript : public ::testing::Test {
       if (!event.is_discarded() && event.value("event", "") != "sound") {
         events_.push_back(std::move(event));
       }
+    }
+    std::ifstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("click GoButton") != std::string::npos) ++replays_;
     }
     std::ifstream out(dir_ / "out.txt");
     output_.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
@@ -63,6 +68,8 @@ class LongRoundsScript : public ::testing::Test {
 
   static inline fs::path dir_;
   static inline int status_ = -1;
+  static inline int replays_ =
+      0;  // the script's clicks on a go button: the tutorial's and PLAY AGAIN
   static inline std::vector<json> events_;
   static inline std::string output_;
 };
@@ -71,9 +78,10 @@ TEST_F(LongRoundsScript, EndsByItsOwnQuitWithStatusZero) {
   EXPECT_EQ(status_, 0) << output_;
   ASSERT_FALSE(events_.empty()) << "no trace: " << output_;
   EXPECT_EQ(events_.back().value("event", ""), "quit");
-  EXPECT_LT(events_.back().value("t", 1000.0), 125.0)
+  EXPECT_LT(events_.back().value("t", 1000.0), 395.0)
       << "the run ended by its time bound, not the script's quit";
-  EXPECT_EQ(Count(Event("round_end", "", "")), 3) << "PLAY AGAIN did not start every round";
+  EXPECT_GE(replays_, 2) << "the script plays at least two rounds";
+  EXPECT_EQ(Count(Event("round_end", "", "")), replays_) << "a go button did not start its round";
 }
 
 TEST_F(LongRoundsScript, EveryEnemyKindIsSpawned) {
