@@ -91,6 +91,14 @@ AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> samples
   return AudioClipPtr(new AudioClip(std::move(name), std::move(samples), sampleRate, channels));
 }
 
+AudioClipPtr AudioClip::WithGain(const AudioClipPtr& clip, float gain) {
+  if (!clip) return nullptr;
+  auto out = std::shared_ptr<AudioClip>(
+      new AudioClip(clip->name_, clip->samples_, clip->sampleRate_, clip->channels_));
+  out->gain_ = std::isnan(gain) ? 1.0f : std::clamp(gain, 0.0f, 1.0f);
+  return out;
+}
+
 AudioClipPtr AudioClip::FromPcm16(std::string name, const std::vector<int16_t>& samples,
                                   int sampleRate, int channels) {
   std::vector<float> f(samples.size());

@@ -21,6 +21,8 @@ class AudioClip {
   // count loses its last sample.
   static AudioClipPtr FromSamples(std::string name, std::vector<float> samples, int sampleRate,
                                   int channels = 1);
+  // The same samples, played at `gain` (0 … 1; outside is clamped, a non-number plays as 1).
+  static AudioClipPtr WithGain(const AudioClipPtr& clip, float gain);
   static AudioClipPtr FromPcm16(std::string name, const std::vector<int16_t>& samples,
                                 int sampleRate, int channels = 1);
   // A mono clip of `seconds` whose sample at time t (seconds) is wave(t).
@@ -43,6 +45,10 @@ class AudioClip {
   // Seconds at pitch 1.
   double length() const { return static_cast<double>(frames()) / sampleRate_; }
   const std::vector<float>& samples() const { return samples_; }
+  // How loud the clip plays, on top of its source's volume: the clip's own level in the mix,
+  // kept apart from the samples so a quiet clip keeps its full resolution. Devices apply it; the
+  // samples, ToPcm16 and SaveWav leave it out.
+  float gain() const { return gain_; }
   // Each sample through Pcm16.
   std::vector<int16_t> ToPcm16() const;
 
@@ -53,6 +59,7 @@ class AudioClip {
   std::vector<float> samples_;
   int sampleRate_;
   int channels_;
+  float gain_ = 1.0f;
 };
 
 // One sample as 16-bit PCM: clipped to -1 … 1, full scale 32768 (so 16-bit samples read back

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <unordered_map>
 #include <vector>
@@ -11,13 +13,66 @@
 #include "engine/AudioDevice.h"
 #include "engine/Log.h"
 
+#if __has_include(<unistd.h>)
+#include <fcntl.h>
+#include <unistd.h>
+#define KEL_QUIET_PROBE 1
+#endif
+
 namespace kel {
 
 namespace {
 
+// While OpenAL looks for a sound card, the libraries under it (ALSA above all) print a line for
+// every step that fails, eight or more on a machine with none; the game says in one line that it
+// plays silently. Someone who asked for OpenAL's log (ALSOFT_LOGLEVEL) sees everything.
+class QuietProbe {
+ public:
+  QuietProbe() {
+#ifdef KEL_QUIET_PROBE
+    if (std::getenv("ALSOFT_LOGLEVEL")) return;
+    std::fflush(stderr);
+    int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (sink < 0) return;
+    saved_ = dup(STDERR_FILENO);
+    if (saved_ >= 0) dup2(sink, STDERR_FILENO);
+    close(sink);
+#endif
+  }
+  ~QuietProbe() {
+#ifdef KEL_QUIET_PROBE
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+#endif
+  }
+  QuietProbe(const QuietProbe&) = delete;
+  QuietProbe& operator=(const QuietProbe&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// A clip's loudest sample (either channel) in each block of a thousandth of a second.
+struct Peaks {
+  std::vector<float> blocks;
+  double blockSeconds = 0.001;
+};
+
+std::shared_ptr<const Peaks> PeaksOf(const AudioClip& clip);
+
 // One AL source per voice; one AL buffer per clip, made the first time a voice is given the clip
 // and kept while the clip lives. The same class records: then the AL device is a loopback device
 // that mixes only when Advance asks, into a WAV file.
+//
+// The mix never clips: OpenAL mixes the voices itself, so the device keeps a budget over them.
+// Each clip has a table of its loudest sample per hundredth of a second; before every frame and
+// whenever a voice starts, the loudest each playing voice will be over the next moment is added
+// up, and when the sum would pass the ceiling the master gain comes down by as much, at once,
+// then back up gently once the crowd has passed. The sum is a bound (peaks seldom meet), so the
+// mix stays under full scale whatever starts together. OpenAL's own output limiter is asked for
+// too: it catches what the budget cannot see, such as a resampled peak overshooting.
 class OpenALAudioDevice final : public AudioDevice {
  public:
   static std::unique_ptr<OpenALAudioDevice> Open(std::string* error);
@@ -33,17 +88,28 @@ class OpenALAudioDevice final : public AudioDevice {
 
   void SetClip(VoiceId voice, AudioClipPtr clip) override;
   void SetPitch(VoiceId voice, float pitch) override {
-    if (const Voice* v = Find(voice)) alSourcef(v->source, AL_PITCH, detail::DevicePitch(pitch));
+    if (Voice* v = FindMutable(voice)) {
+      v->pitch = detail::DevicePitch(pitch);
+      alSourcef(v->source, AL_PITCH, v->pitch);
+    }
   }
   void SetGain(VoiceId voice, float gain) override {
-    if (const Voice* v = Find(voice)) alSourcef(v->source, AL_GAIN, detail::DeviceGain(gain));
+    if (Voice* v = FindMutable(voice)) {
+      v->gain = detail::DeviceGain(gain);
+      ApplyGain(*v);
+    }
   }
   void SetLooping(VoiceId voice, bool looping) override {
-    if (const Voice* v = Find(voice))
+    if (Voice* v = FindMutable(voice)) {
+      v->looping = looping;
       alSourcei(v->source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    }
   }
   float pitch(VoiceId voice) const override { return SourceFloat(voice, AL_PITCH, 1.0f); }
-  float gain(VoiceId voice) const override { return SourceFloat(voice, AL_GAIN, 1.0f); }
+  float gain(VoiceId voice) const override {
+    const Voice* v = Find(voice);
+    return v ? v->gain : 1.0f;
+  }
 
   void Play(VoiceId voice) override;
   void Stop(VoiceId voice) override {
@@ -54,7 +120,9 @@ class OpenALAudioDevice final : public AudioDevice {
   }
   void Resume(VoiceId voice) override {
     // Playing a paused AL source goes on from where it stopped.
-    if (IsPaused(voice)) alSourcePlay(Find(voice)->source);
+    if (!IsPaused(voice)) return;
+    alSourcePlay(Find(voice)->source);
+    KeepMixBudget(0.0);
   }
   bool IsPlaying(VoiceId voice) const override { return State(voice) == AL_PLAYING; }
   bool IsPaused(VoiceId voice) const override { return State(voice) == AL_PAUSED; }
@@ -66,14 +134,11 @@ class OpenALAudioDevice final : public AudioDevice {
 
   void SetListenerGain(float gain) override {
     Bind();
-    alListenerf(AL_GAIN, detail::DeviceGain(gain));
+    master_ = detail::DeviceGain(gain);
+    KeepMixBudget(0.0);
+    alListenerf(AL_GAIN, master_ * duck_);
   }
-  float listenerGain() const override {
-    Bind();
-    ALfloat gain = 1.0f;
-    alGetListenerf(AL_GAIN, &gain);
-    return gain;
-  }
+  float listenerGain() const override { return master_; }
 
   void Advance(double seconds) override;
 
@@ -81,10 +146,16 @@ class OpenALAudioDevice final : public AudioDevice {
   struct Voice {
     ALuint source = 0;
     AudioClipPtr clip;
+    std::shared_ptr<const Peaks> peaks;
+    // As the owner set them; AL hears the gain times the clip's own gain.
+    float gain = 1.0f;
+    float pitch = 1.0f;
+    bool looping = false;
   };
   struct Buffer {
     std::weak_ptr<const AudioClip> clip;
     ALuint buffer = 0;
+    std::shared_ptr<const Peaks> peaks;
   };
 
   OpenALAudioDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
@@ -97,6 +168,15 @@ class OpenALAudioDevice final : public AudioDevice {
     Bind();
     auto it = voices_.find(voice);
     return it == voices_.end() ? nullptr : &it->second;
+  }
+  Voice* FindMutable(VoiceId voice) {
+    Bind();
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? nullptr : &it->second;
+  }
+  void ApplyGain(const Voice& v) const {
+    float clipGain = v.clip ? v.clip->gain() : 1.0f;
+    alSourcef(v.source, AL_GAIN, v.gain * clipGain);
   }
   int State(VoiceId voice) const {
     const Voice* v = Find(voice);
@@ -112,7 +192,12 @@ class OpenALAudioDevice final : public AudioDevice {
     alGetSourcef(v->source, what, &value);
     return value;
   }
-  ALuint BufferFor(const AudioClipPtr& clip);
+  const Buffer* BufferFor(const AudioClipPtr& clip);
+  // Adds the loudest the voice will play in each coming step, as a share of full scale.
+  void AddLoudestAhead(const Voice& v, std::vector<float>& steps) const;
+  // Sets the master gain's duck for the voices playing now; `seconds` since the last call lets it
+  // recover (0: it may only come down).
+  void KeepMixBudget(double seconds);
   void WriteRecording(const float* mixed, const int16_t* mixed16, size_t frames);
   void FinishRecording();
 
@@ -122,6 +207,8 @@ class OpenALAudioDevice final : public AudioDevice {
   VoiceId nextId_ = 1;
   std::unordered_map<const AudioClip*, Buffer> buffers_;
   bool toldOutOfVoices_ = false;
+  float master_ = 1.0f;
+  float duck_ = 1.0f;
 
   // Recording only.
   LPALCRENDERSAMPLESSOFT render_ = nullptr;
@@ -135,12 +222,19 @@ class OpenALAudioDevice final : public AudioDevice {
 };
 
 std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(std::string* error) {
-  ALCdevice* device = alcOpenDevice(nullptr);
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  {
+    QuietProbe quiet;
+    device = alcOpenDevice(nullptr);
+    // Left to itself OpenAL may not limit its output (it does not for the recorder's floats).
+    ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    if (device) context = alcCreateContext(device, attributes);
+  }
   if (!device) {
     if (error) *error = "OpenAL could not open the default sound device";
     return nullptr;
   }
-  ALCcontext* context = alcCreateContext(device, nullptr);
   if (!context) {
     if (error) *error = "OpenAL could not start on the sound device";
     alcCloseDevice(device);
@@ -157,7 +251,13 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::OpenRecorder(const std::st
     if (error) *error = why;
     return nullptr;
   };
-  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+  bool loopback = false;
+  {
+    // The first call into OpenAL is where it starts its back ends, and they talk.
+    QuietProbe quiet;
+    loopback = alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback");
+  }
+  if (!loopback) {
     return fail("this OpenAL has no loopback device to record with");
   }
   // Function pointers come back as void*; that is how OpenAL hands out extensions.
@@ -182,6 +282,8 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::OpenRecorder(const std::st
                          type,
                          ALC_FREQUENCY,
                          rate,
+                         ALC_OUTPUT_LIMITER_SOFT,
+                         ALC_TRUE,
                          0};
   ALCcontext* context = alcCreateContext(device, attributes);
   if (!context) {
@@ -238,7 +340,8 @@ VoiceId OpenALAudioDevice::CreateVoice() {
   alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
   alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
   VoiceId id = nextId_++;
-  voices_[id] = Voice{source, nullptr};
+  voices_[id] = Voice{};
+  voices_[id].source = source;
   return id;
 }
 
@@ -251,10 +354,25 @@ void OpenALAudioDevice::DestroyVoice(VoiceId voice) {
   voices_.erase(it);
 }
 
-ALuint OpenALAudioDevice::BufferFor(const AudioClipPtr& clip) {
-  if (!clip || clip->frames() == 0) return 0;
+std::shared_ptr<const Peaks> PeaksOf(const AudioClip& clip) {
+  auto peaks = std::make_shared<Peaks>();
+  const size_t channels = static_cast<size_t>(clip.channels());
+  const size_t block = std::max<size_t>(1, static_cast<size_t>(clip.sampleRate()) / 1000);
+  peaks->blockSeconds = static_cast<double>(block) / clip.sampleRate();
+  const std::vector<float>& samples = clip.samples();
+  for (size_t at = 0; at < samples.size(); at += block * channels) {
+    float most = 0.0f;
+    for (size_t i = at; i < std::min(samples.size(), at + block * channels); ++i)
+      most = std::max(most, std::min(std::abs(samples[i]), 1.0f));
+    peaks->blocks.push_back(most);
+  }
+  return peaks;
+}
+
+const OpenALAudioDevice::Buffer* OpenALAudioDevice::BufferFor(const AudioClipPtr& clip) {
+  if (!clip || clip->frames() == 0) return nullptr;
   auto it = buffers_.find(clip.get());
-  if (it != buffers_.end() && !it->second.clip.expired()) return it->second.buffer;
+  if (it != buffers_.end() && !it->second.clip.expired()) return &it->second;
   // A miss is the moment to let go of buffers whose clips are gone (no voice holds them: a voice
   // keeps its clip alive while the clip is set on it).
   for (auto b = buffers_.begin(); b != buffers_.end();) {
@@ -274,10 +392,11 @@ ALuint OpenALAudioDevice::BufferFor(const AudioClipPtr& clip) {
   if (alGetError() != AL_NO_ERROR) {
     LogWarning("sound \"" + clip->name() + "\": OpenAL would not take its samples");
     alDeleteBuffers(1, &buffer);
-    return 0;
+    return nullptr;
   }
-  buffers_[clip.get()] = Buffer{clip, buffer};
-  return buffer;
+  Buffer& made = buffers_[clip.get()];
+  made = Buffer{clip, buffer, PeaksOf(*clip)};
+  return &made;
 }
 
 void OpenALAudioDevice::SetClip(VoiceId voice, AudioClipPtr clip) {
@@ -287,8 +406,11 @@ void OpenALAudioDevice::SetClip(VoiceId voice, AudioClipPtr clip) {
   Voice& v = it->second;
   // AL takes a new buffer only on a source that is not playing or paused.
   alSourceRewind(v.source);
-  alSourcei(v.source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
+  const Buffer* buffer = BufferFor(clip);
+  alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer ? buffer->buffer : 0));
+  v.peaks = buffer ? buffer->peaks : nullptr;
   v.clip = std::move(clip);
+  ApplyGain(v);
 }
 
 void OpenALAudioDevice::Play(VoiceId voice) {
@@ -296,12 +418,69 @@ void OpenALAudioDevice::Play(VoiceId voice) {
   if (!v) return;
   // Rewind first: playing a paused AL source would go on from the pause, not from the start.
   alSourceRewind(v->source);
-  if (v->clip && v->clip->frames() > 0) alSourcePlay(v->source);
+  if (!v->clip || v->clip->frames() == 0) return;
+  // The duck comes first: the new sound and the room made for it reach the mixer together.
+  alSourcePlay(v->source);
+  KeepMixBudget(0.0);
+}
+
+// How far ahead the budget looks, in steps of a thousandth of a second: more than a frame and the
+// mixer's latency, so the duck is in place before the peak plays.
+constexpr int kLookAheadSteps = 100;
+constexpr double kStepSeconds = 0.001;
+
+void OpenALAudioDevice::AddLoudestAhead(const Voice& v, std::vector<float>& steps) const {
+  if (!v.peaks || v.peaks->blocks.empty()) return;
+  ALint state = AL_STOPPED;
+  alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+  if (state != AL_PLAYING) return;
+  ALfloat at = 0.0f;
+  alGetSourcef(v.source, AL_SEC_OFFSET, &at);
+  const std::vector<float>& blocks = v.peaks->blocks;
+  const double block = v.peaks->blockSeconds;
+  // OpenAL plays a mono sound from the middle at no more than this in each speaker (a -3 dB pan
+  // law; older versions use -4.5 dB); a stereo sound's channels reach their speakers whole.
+  const float pan = v.clip->channels() == 1 ? 0.75f : 1.0f;
+  const float gain = pan * v.gain * v.clip->gain();
+  // Pitch moves the voice through its clip faster or slower than the clock.
+  for (int k = 0; k < kLookAheadSteps; ++k) {
+    // A step either side: the voices' places are read one after another while the mixer runs.
+    double from = std::max(0.0, static_cast<double>(at) + (k - 1) * kStepSeconds * v.pitch);
+    double to = static_cast<double>(at) + (k + 2) * kStepSeconds * v.pitch;
+    float most = 0.0f;
+    for (auto b = static_cast<size_t>(from / block); b <= static_cast<size_t>(to / block); ++b) {
+      if (b >= blocks.size() && !v.looping) break;
+      most = std::max(most, blocks[b % blocks.size()]);
+    }
+    steps[static_cast<size_t>(k)] += most * gain;
+  }
+}
+
+void OpenALAudioDevice::KeepMixBudget(double seconds) {
+  // Just under full scale, so the 16-bit output never reaches its largest value.
+  constexpr float kCeiling = 0.9f;
+  // How fast the mix comes back up once the crowd has passed: a blast fades over about a second.
+  constexpr double kRecoverDbPerSecond = 12.0;
+  // The voices' loudest moments added up step by step: a bound on the mix at each step.
+  std::vector<float> steps(kLookAheadSteps, 0.0f);
+  for (const auto& [id, voice] : voices_) AddLoudestAhead(voice, steps);
+  float loudest = master_ * *std::max_element(steps.begin(), steps.end());
+  float wanted = loudest > kCeiling ? kCeiling / loudest : 1.0f;
+  float duck = wanted;
+  if (wanted > duck_) {
+    double rise = std::pow(10.0, kRecoverDbPerSecond * std::max(seconds, 0.0) / 20.0);
+    duck = std::min(wanted, static_cast<float>(duck_ * rise));
+  }
+  if (duck == duck_) return;
+  duck_ = duck;
+  alListenerf(AL_GAIN, master_ * duck_);
 }
 
 void OpenALAudioDevice::Advance(double seconds) {
-  if (!render_ || !(seconds > 0.0)) return;
+  if (!(seconds > 0.0)) return;
   Bind();
+  KeepMixBudget(seconds);
+  if (!render_) return;
   recordedSeconds_ += seconds;
   // Counted from the start of the run, so rounding never drifts however many frames go by.
   long long target = std::llround(recordedSeconds_ * rate_);

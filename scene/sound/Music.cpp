@@ -414,7 +414,7 @@ kel::AudioClipPtr MusicLoop() {
     stereo[2 * i + 1] = bus.right[from];
   }
   Normalize(stereo, kPeak);
-  return kel::AudioClip::FromSamples("music1", std::move(stereo), kMusicRate, 2);
+  return AtKindLoudness(kel::AudioClip::FromSamples("music1", std::move(stereo), kMusicRate, 2));
 }
 
 }  // namespace scene

@@ -47,7 +47,7 @@ kel::AudioClipPtr Finish(const char* name, Samples samples, double fadeIn = 0.00
                          double fadeOut = 0.01) {
   FadeEnds(samples, kRate, fadeIn, fadeOut);
   Normalize(samples, kPeak);
-  return kel::AudioClip::FromSamples(name, std::move(samples), kEffectRate);
+  return AtKindLoudness(kel::AudioClip::FromSamples(name, std::move(samples), kEffectRate));
 }
 
 // A struck tone made of sine partials, each with its own level and fade.
@@ -275,16 +275,23 @@ kel::AudioClipPtr ReverseSound() {
   return Finish("reverse", std::move(s), 0.002, 0.015);
 }
 
+// The swells are felt more than heard: laptop and phone speakers play nothing below about 200 Hz,
+// so the saws' overtones between 200 and 800 Hz ride along, following the swell's glide.
+constexpr float kSwellBody = 4.0f;
+constexpr float kBuzzBody = 3.0f;
+
 kel::AudioClipPtr ExpandSound() {
   Noise noise(606);
   Oscillator sub(Wave::Sine, kRate), a(Wave::Saw, kRate), b(Wave::Saw, kRate, 0.5);
-  Svf low;
+  Svf low, body;
   OnePoleLowPass rumble;
   rumble.Set(220.0, kRate);
   Samples s = Render(2.3, [&](double t) {
     double hz = Glide(t, 2.0, 42.0, 92.0);
     low.Set(Glide(t, 2.0, 140.0, 1500.0), 1.1, kRate);
-    float v = 0.8f * sub.Next(hz) + low.Process(0.35f * (a.Next(2.0 * hz) + b.Next(2.01 * hz))).low;
+    body.Set(Glide(t, 2.0, 300.0, 560.0), 0.8, kRate);
+    float saws = 0.35f * (a.Next(2.0 * hz) + b.Next(2.01 * hz));
+    float v = 0.8f * sub.Next(hz) + low.Process(saws).low + kSwellBody * body.Process(saws).band;
     v += 2.5f * rumble.Process(noise.Brown());
     return v * Ease(t, 1.7) * (1.0f - Ease(t - 1.75, 0.5));
   });
@@ -294,13 +301,15 @@ kel::AudioClipPtr ExpandSound() {
 kel::AudioClipPtr ContractSound() {
   Noise noise(707);
   Oscillator sub(Wave::Sine, kRate), a(Wave::Saw, kRate), b(Wave::Saw, kRate, 0.5);
-  Svf low;
+  Svf low, body;
   OnePoleLowPass rumble;
   rumble.Set(220.0, kRate);
   Samples s = Render(1.9, [&](double t) {
     double hz = Glide(t, 1.7, 110.0, 40.0);
     low.Set(Glide(t, 1.7, 1600.0, 120.0), 1.1, kRate);
-    float v = 0.8f * sub.Next(hz) + low.Process(0.35f * (a.Next(2.0 * hz) + b.Next(2.01 * hz))).low;
+    body.Set(Glide(t, 1.7, 560.0, 300.0), 0.8, kRate);
+    float saws = 0.35f * (a.Next(2.0 * hz) + b.Next(2.01 * hz));
+    float v = 0.8f * sub.Next(hz) + low.Process(saws).low + kSwellBody * body.Process(saws).band;
     v += 2.5f * rumble.Process(noise.Brown());
     return v * Ease(t, 0.12) * (1.0f - Ease(t - 0.2, 1.65));
   });
@@ -358,11 +367,14 @@ kel::AudioClipPtr BuyYesSound() {
 kel::AudioClipPtr BuyNoSound() {
   auto thud = [] {
     Oscillator a(Wave::Square, kRate), b(Wave::Square, kRate), thump(Wave::Sine, kRate);
-    Svf low;
+    Svf low, body;
     low.Set(900.0, 0.8, kRate);
+    body.Set(420.0, 1.0, kRate);
     return Render(0.2, [&](double t) {
-      // Two squares a little apart beat against each other: the buzz of "no".
-      float buzz = low.Process(0.5f * (a.Next(98.0) + b.Next(104.0))).low;
+      // Two squares a little apart beat against each other: the buzz of "no". Their overtones
+      // around 400 Hz carry that beat to speakers too small for the thud itself.
+      float squares = 0.5f * (a.Next(98.0) + b.Next(104.0));
+      float buzz = low.Process(squares).low + kBuzzBody * body.Process(squares).band;
       float v =
           buzz * Decay(t, 0.2) + 0.8f * thump.Next(Glide(t, 0.05, 90.0, 50.0)) * Decay(t, 0.12);
       return v * Ease(t, 0.004);

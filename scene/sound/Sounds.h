@@ -1,10 +1,12 @@
 #pragma once
 // Every sound of the game and its music, made in code at start-up from a few small building
 // blocks; no sound file ships with the game. Every generator has fixed seeds, so each run on each
-// machine plays exactly the same samples. Each clip is peak-normalised just below full scale and
-// named after the audio manager's field that holds it.
+// machine plays exactly the same samples. Each clip is peak-normalised just below full scale,
+// carries the gain that brings it to the loudness of its kind, and is named after the audio
+// manager's field that holds it.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/AudioClip.h"
@@ -167,6 +169,19 @@ inline constexpr float kPeak = 0.89f;
 size_t Count(double seconds, double rate);
 
 }  // namespace synth
+
+// What a sound is for, which sets how loud it plays: a button's click sits under everything, the
+// shop's answers and the ring tones (heard many times a round) under the events, the three
+// explosions match one another, and the music is a bed under the effects once its source's lower
+// volume is on it.
+enum class SoundKind { Click, Shop, Tone, Event, Explosion, Music };
+// By clip name; a name the game does not have is an event.
+SoundKind KindOf(std::string_view clipName);
+// The integrated loudness (LUFS) a clip of that kind plays at, before its source's volume.
+double KindLoudness(SoundKind kind);
+// The clip with the gain that brings it to its kind's loudness. The gain never goes above 1: a clip
+// too quiet for its kind stays as loud as its samples are.
+kel::AudioClipPtr AtKindLoudness(const kel::AudioClipPtr& clip);
 
 // The effects' sample rate.
 inline constexpr int kEffectRate = 44100;

@@ -686,4 +686,68 @@ TEST(WaveWriterTest, RecordsWhatTheSourcesPlayInStepWithTheFrames) {
   EXPECT_NE(error.find("no folder/x.wav: cannot be written"), std::string::npos) << error;
 }
 
+// The loudest sample of the recording of `play` (one voice per clip, all started together).
+float RecordedPeak(const std::vector<AudioClipPtr>& clips, float listenerGain = 1.0f) {
+  std::string path = TempPath("peak.wav");
+  std::string error;
+  float peak = -1.0f;
+  {
+    std::unique_ptr<AudioDevice> recorder = kel::MakeWaveWriterAudioDevice(path, &error);
+    if (!recorder) return peak;
+    recorder->SetListenerGain(listenerGain);
+    for (const AudioClipPtr& clip : clips) {
+      kel::VoiceId voice = recorder->CreateVoice();
+      recorder->SetClip(voice, clip);
+      recorder->Play(voice);
+    }
+    EXPECT_FLOAT_EQ(recorder->listenerGain(), listenerGain) << "the budget's duck is not shown";
+    for (int i = 0; i < 30; ++i) recorder->Advance(1.0 / 60.0);
+  }
+  AudioClipPtr recorded = AudioClip::LoadWav(path, &error);
+  std::filesystem::remove(path);
+  if (!recorded) return peak;
+  peak = 0.0f;
+  for (float v : recorded->samples()) peak = std::max(peak, std::abs(v));
+  return peak;
+}
+
+TEST(AudioClipGainTest, AClipPlaysAtItsOwnGainWithoutTouchingItsSamples) {
+  AudioClipPtr tone = AudioClip::Generate("tone", 0.4, 44100, [](double t) {
+    return 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440 * t));
+  });
+  EXPECT_EQ(tone->gain(), 1.0f);
+  AudioClipPtr quiet = AudioClip::WithGain(tone, 0.25f);
+  EXPECT_EQ(quiet->name(), "tone");
+  EXPECT_EQ(quiet->samples(), tone->samples());
+  EXPECT_EQ(quiet->ToPcm16(), tone->ToPcm16());
+  EXPECT_EQ(quiet->gain(), 0.25f);
+  EXPECT_EQ(tone->gain(), 1.0f) << "the original is not changed";
+  EXPECT_EQ(AudioClip::WithGain(tone, 3.0f)->gain(), 1.0f);
+  EXPECT_EQ(AudioClip::WithGain(tone, -1.0f)->gain(), 0.0f);
+  EXPECT_EQ(AudioClip::WithGain(tone, std::numeric_limits<float>::quiet_NaN())->gain(), 1.0f);
+  EXPECT_EQ(AudioClip::WithGain(nullptr, 0.5f), nullptr);
+
+  // The device plays it at that gain, and a voice's own gain still reads as its owner set it.
+  float full = RecordedPeak({tone});
+  if (full < 0.0f) GTEST_SKIP() << "no loopback mixer here";
+  ASSERT_GT(full, 0.1f);
+  EXPECT_NEAR(RecordedPeak({quiet}) / full, 0.25f, 0.01f);
+  EXPECT_NEAR(RecordedPeak({tone}, 0.5f) / full, 0.5f, 0.01f);
+}
+
+TEST(AudioClipGainTest, TheMixStaysUnderFullScaleHoweverManyVoicesStartTogether) {
+  // The same loud clip on many voices at once adds up in phase: the worst a mix can do.
+  AudioClipPtr loud = AudioClip::Generate("loud", 0.4, 44100, [](double t) {
+    return 0.95f * static_cast<float>(std::sin(2 * std::numbers::pi * 220 * t));
+  });
+  float one = RecordedPeak({loud});
+  if (one < 0.0f) GTEST_SKIP() << "no loopback mixer here";
+  for (int voices : {2, 5, 20}) {
+    float peak = RecordedPeak(std::vector<AudioClipPtr>(static_cast<size_t>(voices), loud));
+    EXPECT_LT(peak, 32767.0f / 32768.0f) << voices << " voices";
+    // Held down as far as needed, not silenced.
+    EXPECT_GT(peak, 0.5f * one) << voices << " voices";
+  }
+}
+
 }  // namespace
