@@ -28,6 +28,15 @@ constexpr int kMaxLineHeight = 512;
 constexpr size_t kCacheBudgetBytes = 48u << 20;
 constexpr size_t kCacheMaxEntries = 4096;
 constexpr size_t kMaxOpenFonts = 24;
+// The font library puts every glyph on a whole pixel, up to half a pixel from where the shaper
+// placed it: at 15 px that is a gap inside "hole pulls" wider than the space between words. Small
+// text is therefore drawn this many times larger and averaged down, which leaves each letter
+// within an eighth of a pixel of its place.
+int Supersampling(int lineHeight) {
+  if (lineHeight <= 48) return 4;
+  if (lineHeight <= 128) return 2;
+  return 1;
+}
 
 FontSpec Font(const char* file, const char* script, int face = 0,
               TextDirection dir = TextDirection::LeftToRight) {
@@ -293,7 +302,10 @@ class FontLibrary {
       WarnOnce("open " + face.path, "cannot open font " + face.path + ": " + TTF_GetError());
       return nullptr;
     }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    // Unhinted: the advances are the design's, unrounded, so letters keep their proportions at
+    // every size (hinted advances are whole pixels and open gaps inside small words).
+    TTF_SetFontHinting(font, TTF_HINTING_NONE);
+    TTF_SetFontKerning(font, 1);
     open_[key] = OpenFont{font, ++clock_};
     return font;
   }
@@ -569,6 +581,30 @@ void Stamp(Texture& t, SDL_Surface* s, int x0, int y0) {
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
+// Each pixel the mean coverage of a k × k block (the blocks past the right and bottom edges count
+// their missing pixels as clear); colour stays white.
+std::shared_ptr<Texture> Downsample(const Texture& big, int k) {
+  const int w = (big.width() + k - 1) / k, h = (big.height() + k - 1) / k;
+  auto small = std::make_shared<Texture>("text", w, h);
+  std::vector<uint8_t>& out = small->pixels();
+  const std::vector<uint8_t>& in = big.pixels();
+  std::vector<unsigned> sums(static_cast<size_t>(w));
+  for (int y = 0; y < h; ++y) {
+    std::fill(sums.begin(), sums.end(), 0u);
+    for (int by = y * k; by < std::min(big.height(), (y + 1) * k); ++by) {
+      const uint8_t* row = in.data() + static_cast<size_t>(by) * big.width() * 4;
+      for (int bx = 0; bx < big.width(); ++bx) sums[static_cast<size_t>(bx / k)] += row[bx * 4 + 3];
+    }
+    const unsigned area = static_cast<unsigned>(k * k);
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = out.data() + (static_cast<size_t>(y) * w + x) * 4;
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>((sums[static_cast<size_t>(x)] + area / 2) / area);
+    }
+  }
+  return small;
+}
+
 std::string CacheKey(std::string_view text, const FontSpec& f, int h, int w, TextAlign a) {
   std::string key;
   key.reserve(text.size() + f.file.size() + 32);
@@ -742,8 +778,10 @@ TextImage Fonts::RenderUncached(std::string_view utf8, const FontSpec& want, int
   if (utf8.empty() || !lib.Ready()) return image;
   lib.Trim();
   const int lineHeight = std::clamp(lineHeightPx, 1, kMaxLineHeight);
-  const int ptsize =
-      std::max(1, static_cast<int>(std::lround(static_cast<float>(lineHeight) / lib.LatinRatio())));
+  const int k = Supersampling(lineHeight);
+  const int ptsize = std::max(
+      1, static_cast<int>(std::lround(static_cast<float>(lineHeight * k) / lib.LatinRatio())));
+  const int wrapWidth = maxWidthPx > 0 ? maxWidthPx * k : 0;
   Layout layout(lib, want, ptsize);
   if (!layout.Start()) return image;
 
@@ -771,7 +809,7 @@ TextImage Fonts::RenderUncached(std::string_view utf8, const FontSpec& want, int
   for (const std::u32string& para : paragraphs) {
     std::vector<int> fonts = layout.ChooseFonts(para);
     std::vector<int> paraLevels = Levels(para, want.direction);
-    for (const LineSpan& span : Wrap(layout, para, paraLevels, fonts, maxWidthPx)) {
+    for (const LineSpan& span : Wrap(layout, para, paraLevels, fonts, wrapWidth)) {
       size_t end = span.end;
       while (end > span.begin && IsSpace(para[end - 1])) --end;
       std::u32string_view view(para);
@@ -828,7 +866,7 @@ TextImage Fonts::RenderUncached(std::string_view utf8, const FontSpec& want, int
     }
     top += l.height;
   }
-  image.texture = std::move(texture);
+  image.texture = k > 1 ? Downsample(*texture, k) : std::move(texture);
   image.lineHeight = lineHeight;
   image.lineCount = static_cast<int>(lines.size());
   return image;

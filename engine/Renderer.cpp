@@ -60,7 +60,9 @@ bool SoftwareCopyIsRight(const SDL_Vertex* v, size_t count, bool textured, Blend
 // SDL's software renderer fills each pixel of a blended or scaled copy through its generic
 // blitters, about 20 ns a pixel, which makes a frame of large, mostly clear light and sky pictures
 // cost over 100 ms. The offscreen picture is ours, so its triangles are filled here instead: the
-// same nearest-texel sampling, colour modulation and blend equations, one span per row.
+// same colour modulation and blend equations, one span per row, and the window's bilinear
+// sampling (nearest texels would drop whole columns of text drawn a little smaller than its
+// picture, and double others).
 struct Framebuffer {
   uint32_t* pixels;
   int width, height;
@@ -90,10 +92,64 @@ inline void Blend(uint32_t& d, bool additive, uint32_t sr, uint32_t sg, uint32_t
   d = (da << 24) | (dr << 16) | (dg << 8) | db;
 }
 
+// The same with a premultiplied source (colour already × alpha).
+inline void BlendPremultiplied(uint32_t& d, bool additive, uint32_t pr, uint32_t pg, uint32_t pb,
+                               uint32_t pa) {
+  uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
+  if (additive) {
+    dr = std::min<uint32_t>(255, dr + pr);
+    dg = std::min<uint32_t>(255, dg + pg);
+    db = std::min<uint32_t>(255, db + pb);
+  } else {
+    const uint32_t inv = 255 - pa;
+    dr = std::min<uint32_t>(255, pr + Mul255(dr, inv));
+    dg = std::min<uint32_t>(255, pg + Mul255(dg, inv));
+    db = std::min<uint32_t>(255, pb + Mul255(db, inv));
+    da = pa + Mul255(da, inv);
+  }
+  d = (da << 24) | (dr << 16) | (dg << 8) | db;
+}
+
 struct Sampler {
   const uint8_t* texels = nullptr;  // RGBA rows, or null for plain colour
   int width = 0, height = 0;
 };
+
+struct Premultiplied {
+  uint32_t r, g, b, a;
+};
+
+// The four texels around (u, v), in texels as 16.16 fixed point, weighted by nearness, edges
+// clamped (so a sprite's border never blends with the far side). Colours are weighted by their
+// alpha as well, so the clear texels around a shape do not darken its rim.
+inline Premultiplied SampleBilinear(const Sampler& tex, int64_t u, int64_t v) {
+  constexpr int64_t kHalf = 1 << 15;
+  const int64_t su = u - kHalf, sv = v - kHalf;
+  const int64_t iu = su >> 16, iv = sv >> 16;
+  const uint32_t fx = static_cast<uint32_t>((su >> 9) & 0x7F);
+  const uint32_t fy = static_cast<uint32_t>((sv >> 9) & 0x7F);
+  const int maxX = tex.width - 1, maxY = tex.height - 1;
+  const int x0 = static_cast<int>(std::clamp<int64_t>(iu, 0, maxX));
+  const int x1 = static_cast<int>(std::clamp<int64_t>(iu + 1, 0, maxX));
+  const int y0 = static_cast<int>(std::clamp<int64_t>(iv, 0, maxY));
+  const int y1 = static_cast<int>(std::clamp<int64_t>(iv + 1, 0, maxY));
+  const uint8_t* t[4] = {tex.texels + (static_cast<size_t>(y0) * tex.width + x0) * 4,
+                         tex.texels + (static_cast<size_t>(y0) * tex.width + x1) * 4,
+                         tex.texels + (static_cast<size_t>(y1) * tex.width + x0) * 4,
+                         tex.texels + (static_cast<size_t>(y1) * tex.width + x1) * 4};
+  const uint32_t w[4] = {(128 - fx) * (128 - fy), fx * (128 - fy), (128 - fx) * fy, fx * fy};
+  uint32_t r = 0, g = 0, b = 0, a = 0;
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t ta = t[i][3];
+    if (ta == 0 || w[i] == 0) continue;
+    a += w[i] * ta;
+    r += w[i] * Mul255(t[i][0], ta);
+    g += w[i] * Mul255(t[i][1], ta);
+    b += w[i] * Mul255(t[i][2], ta);
+  }
+  // The weights sum to 2^14.
+  return {(r + 8192) >> 14, (g + 8192) >> 14, (b + 8192) >> 14, (a + 8192) >> 14};
+}
 
 // Edge x at scanline y, computed from the edge's ends in a fixed order so the two triangles that
 // share an edge agree exactly on where it is and neither leaves a gap nor doubles a pixel.
@@ -158,27 +214,19 @@ void FillTriangle(const Framebuffer& fb, const Sampler& tex, bool additive, cons
     if (flat && textured) {
       // The common case, kept lean: one tint for the whole triangle, texel steps in 16.16.
       const bool white = c0.r == 255 && c0.g == 255 && c0.b == 255 && c0.a == 255;
-      const int64_t maxU = (static_cast<int64_t>(tex.width) << 16) - 1;
-      const int64_t maxV = (static_cast<int64_t>(tex.height) << 16) - 1;
       int64_t fu = static_cast<int64_t>(u * 65536.0f), fv = static_cast<int64_t>(w * 65536.0f);
       const int64_t du = static_cast<int64_t>(dudx * 65536.0f);
       const int64_t dv = static_cast<int64_t>(dvdx * 65536.0f);
-      const int pitch = tex.width;
       for (int x = x0; x < x1; ++x, fu += du, fv += dv) {
-        const int64_t cu = std::clamp<int64_t>(fu, 0, maxU), cv = std::clamp<int64_t>(fv, 0, maxV);
-        uint32_t t;
-        std::memcpy(&t, tex.texels + ((cv >> 16) * pitch + (cu >> 16)) * 4, sizeof t);
-        // Texture bytes are R, G, B, A in memory.
-        uint32_t sa = t >> 24;
-        if (sa == 0) continue;
-        uint32_t sr = t & 0xFF, sg = (t >> 8) & 0xFF, sb = (t >> 16) & 0xFF;
+        Premultiplied s = SampleBilinear(tex, fu, fv);
+        if (s.a == 0) continue;
         if (!white) {
-          sr = Mul255(sr, c0.r);
-          sg = Mul255(sg, c0.g);
-          sb = Mul255(sb, c0.b);
-          sa = Mul255(sa, c0.a);
+          s.r = Mul255(Mul255(s.r, c0.r), c0.a);
+          s.g = Mul255(Mul255(s.g, c0.g), c0.a);
+          s.b = Mul255(Mul255(s.b, c0.b), c0.a);
+          s.a = Mul255(s.a, c0.a);
         }
-        Blend(out[x], additive, sr, sg, sb, sa);
+        BlendPremultiplied(out[x], additive, s.r, s.g, s.b, s.a);
       }
       continue;
     }
@@ -193,14 +241,14 @@ void FillTriangle(const Framebuffer& fb, const Sampler& tex, bool additive, cons
       }
       uint32_t sr = mr, sg = mg, sb = mb, sa = ma;
       if (textured) {
-        const int tx = std::clamp(static_cast<int>(std::floor(u)), 0, tex.width - 1);
-        const int ty = std::clamp(static_cast<int>(std::floor(w)), 0, tex.height - 1);
-        const uint8_t* t = tex.texels + (static_cast<size_t>(ty) * tex.width + tx) * 4;
-        if (t[3] == 0) continue;
-        sr = Mul255(t[0], mr);
-        sg = Mul255(t[1], mg);
-        sb = Mul255(t[2], mb);
-        sa = Mul255(t[3], ma);
+        Premultiplied s = SampleBilinear(tex, static_cast<int64_t>(u * 65536.0f),
+                                         static_cast<int64_t>(w * 65536.0f));
+        if (s.a == 0) continue;
+        sa = Mul255(s.a, ma);
+        if (sa == 0) continue;
+        BlendPremultiplied(out[x], additive, Mul255(Mul255(s.r, mr), ma),
+                           Mul255(Mul255(s.g, mg), ma), Mul255(Mul255(s.b, mb), ma), sa);
+        continue;
       }
       if (sa == 0) continue;
       Blend(out[x], additive, sr, sg, sb, sa);

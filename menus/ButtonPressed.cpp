@@ -135,6 +135,12 @@ const std::vector<GUIManager::NamedAction>& GUIManager::Actions() {
          g.PlayMenuClick();
          g.VibrateToggle();
        }},
+      {"ReduceMotionToggle",
+       [](GUIManager& g) {
+         g.PlayMenuClick();
+         SaveManager::reduceMotion = SaveManager::reduceMotion == 1 ? 0 : 1;
+         g.ToggleRefresh();
+       }},
       {"LeaderBoards", [](GUIManager& g) { g.LeaderBoards(); }},
       {"Achievements", [](GUIManager& g) { g.Achievements(); }},
       {"Exit",
@@ -275,6 +281,14 @@ void GUIManager::ToggleRefresh() {
   const int language = SaveManager::language;
   if (language < 0 || language >= static_cast<int>(pictures.size())) return;
   if (pictures[language]) vibrateButton->texture = pictures[language];
+  // The reduced-motion switch wears the same two faces as the vibration one.
+  kel::Object* calm = scene().FindByName("ReduceMotionToggle", true);
+  auto* face = calm ? calm->Get<kel::SpriteRenderer>() : nullptr;
+  const auto& calmPictures =
+      SaveManager::reduceMotion == 1 ? vibrateButtonOnTextures : vibrateButtonOffTextures;
+  if (face && language < static_cast<int>(calmPictures.size()) && calmPictures[language]) {
+    face->texture = calmPictures[language];
+  }
 }
 
 void GUIManager::LanguageLeft() {

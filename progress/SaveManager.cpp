@@ -38,6 +38,7 @@ void ForEachField(F&& f) {
   f("totalPoints", S::totalPoints);
   f("bestScore", S::bestScore);
   f("vibrate", S::vibrate);
+  f("reduceMotion", S::reduceMotion);
   f("currentPlanet", S::currentPlanet);
   f("planet01", S::planet01);
   f("planet02", S::planet02);
@@ -323,6 +324,7 @@ void ReadPreferences() {
   readInt("AudioEnabled", S::audioEnabled, 0);
   readInt("MusicEnabled", S::musicEnabled, 0);
   readInt("StarsOn", S::starsOn, 0);
+  readInt("reduceMotion", S::reduceMotion, 0);
   for (const auto& dc : kDcKeys) readInt(dc.key, *dc.field, 0);
 
   if (!problems.empty()) {
@@ -412,6 +414,7 @@ void SaveManager::SaveData() {
   p.SetInt("AudioEnabled", audioEnabled);
   p.SetInt("MusicEnabled", musicEnabled);
   p.SetInt("StarsOn", starsOn);
+  p.SetInt("reduceMotion", reduceMotion);
   for (const auto& dc : kDcKeys) p.SetInt(dc.key, *dc.field);
   kel::FileStatus flushed = p.Flush();
   if (!flushed) {

@@ -32,6 +32,9 @@ class SaveManager {
   static inline int totalPoints = 0;
   static inline int bestScore = 0;
   static inline int vibrate = 0;
+  // 1: camera shakes at a fifth of their strength and no flash fills the screen, for players
+  // whom motion and flashing trouble. A preference key, so the save file keeps its layout.
+  static inline int reduceMotion = 0;
   static inline int currentPlanet = 1;  // 1-21
   // 1 = owned.
   static inline int planet01 = 1;

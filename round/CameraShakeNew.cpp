@@ -2,6 +2,7 @@
 
 #include "engine/Scene.h"
 #include "menus/GUIManager.h"
+#include "progress/SaveManager.h"
 #include "sound/ControllerVibrate.h"
 
 void CameraShakeNew::Update() {
@@ -35,8 +36,9 @@ void CameraShakeNew::Update() {
 void CameraShakeNew::Shake(float strength, float decay, bool vibrate) {
   originPosition = object().position();
   originRotation = object().rotation();
-  shake_intensity = strength;
-  shake_decay = decay;
+  const float scale = SaveManager::reduceMotion == 1 ? kReducedMotion : 1.0f;
+  shake_intensity = strength * scale;
+  shake_decay = decay * scale;
   if (vibrate) ControllerVibrate::vibrate = true;
 }
 

@@ -23,5 +23,7 @@ class CameraShakeNew : public kel::Script<CameraShakeNew> {
   void ShakeSwapper();                  // an enemy reversed the spin
 
  private:
+  // With reduced motion on, a fifth as strong; the decay shrinks with it, so it lasts as long.
+  static constexpr float kReducedMotion = 0.2f;
   void Shake(float strength, float decay, bool vibrate);
 };

@@ -25,7 +25,7 @@ void BuildControls(kel::Scene& scene, Menus& m) {
   kel::Object& how = Child(panel, "HowToSteer", vec3(0.0f, 2.3f, 0.0f));
   Label(how, "controls.how", 0.25f, layer::kText, kSoft, false).maxWidth = 5.6f;
   kel::Object& defaults = Child(panel, "DefaultInputs", vec3(0.0f, 1.6f, 0.0f));
-  Label(defaults, "controls.defaults", 0.22f, layer::kText, kSoft, false).maxWidth = 5.6f;
+  Label(defaults, "controls.defaults", 0.24f, layer::kText, kSoft, false).maxWidth = 5.6f;
 
   Row custom = ValueRow(panel, "CustomRow", "", 0.62f, "controls.custom_button", Glyph::Gamepad);
   kel::Object& defaultMenu = Child(*custom.group, "DefaultMenu", vec3(1.46f, 0.0f, 0.0f));

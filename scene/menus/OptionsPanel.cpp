@@ -20,7 +20,8 @@ void BuildOptions(kel::Scene& scene, Menus& m) {
   Heading(panel, "options.title", 3.3f);
 
   const float arrowL = 0.42f, arrowR = 2.5f, valueX = 0.5f * (arrowL + arrowR);
-  Row language = ValueRow(panel, "LanguageRow", "Language", 2.3f, "options.language", Glyph::Globe);
+  Row language =
+      ValueRow(panel, "LanguageRow", "Language", 2.45f, "options.language", Glyph::Globe);
   Arrow(*language.group, "Language_ArrowLeft", vec3(arrowL, 0.0f, 0.0f), true, kRowArrow,
         kRowArrowScale);
   Arrow(*language.group, "Language_ArrowRight", vec3(arrowR, 0.0f, 0.0f), false, kRowArrow,
@@ -44,28 +45,30 @@ void BuildOptions(kel::Scene& scene, Menus& m) {
     return std::make_pair(row.plate, &picture);
   };
   auto sfx =
-      volumeRow("SFXRow", "AudioEnabler", 1.36f, "options.sound", Glyph::Speaker, "SFX_ArrowLeft",
+      volumeRow("SFXRow", "AudioEnabler", 1.6f, "options.sound", Glyph::Speaker, "SFX_ArrowLeft",
                 "SFX_ArrowRight", "SFXVolumeImage", SaveManager::audioVolume);
   m.optionsMenuSFX = sfx.first;
   m.sfxVolumeImage = sfx.second;
   auto music =
-      volumeRow("MusicRow", "MusicEnabler", 0.42f, "options.music", Glyph::Note, "Music_ArrowLeft",
+      volumeRow("MusicRow", "MusicEnabler", 0.75f, "options.music", Glyph::Note, "Music_ArrowLeft",
                 "Music_ArrowRight", "MusicVolumeImage", SaveManager::musicVolume);
   m.optionsMenuMusic = music.first;
   m.musicVolumeImage = music.second;
 
   const vec2 wide = kWide;
-  m.optionsMenuVibrate = Toggle(panel, "VibrateToggle", vec3(0.0f, -0.52f, 0.0f), wide,
+  m.optionsMenuVibrate = Toggle(panel, "VibrateToggle", vec3(0.0f, -0.1f, 0.0f), wide,
                                 "options.vibration", Glyph::Vibrate, SaveManager::vibrate == 1)
                              .object;
+  Toggle(panel, "ReduceMotionToggle", vec3(0.0f, -0.95f, 0.0f), wide, "options.reduce_motion",
+         Glyph::Vibrate, SaveManager::reduceMotion == 1);
 
   const vec2 half(2.72f, 0.7f);
-  Button(panel, "VideoMenu", vec3(-1.44f, -1.48f, 0.0f), half, kSlate, "options.video",
+  Button(panel, "VideoMenu", vec3(-1.44f, -1.85f, 0.0f), half, kSlate, "options.video",
          Glyph::Monitor);
-  Button(panel, "CustomControls", vec3(1.44f, -1.48f, 0.0f), half, kSlate, "options.controls",
+  Button(panel, "CustomControls", vec3(1.44f, -1.85f, 0.0f), half, kSlate, "options.controls",
          Glyph::Gamepad);
-  m.optionsMenuBack = Button(panel, "BackOptions", vec3(0.0f, -2.62f, 0.0f), vec2(2.4f, 0.7f),
-                             kBlue, "common.back", Glyph::Back)
+  m.optionsMenuBack = Button(panel, "BackOptions", vec3(0.0f, -2.8f, 0.0f), vec2(2.4f, 0.7f), kBlue,
+                             "common.back", Glyph::Back)
                           .object;
 }
 

@@ -46,14 +46,14 @@ void BuildThanks(kel::Scene& scene, Menus& m) {
     ButtonParts b = ButtonBase(social, link.name, vec3(link.x, 0.0f, 0.0f), vec2(0.86f), vec3(0.3f),
                                menuart::RoundFace(0.86f, link.tint));
     GlyphSprite(*b.object, link.glyph, vec3(0.0f), b.Local(0.46f), layer::kFace + 2);
-    Label(Child(*b.object, "Caption", vec3(0.0f, b.Local(-0.64f), 0.0f)), link.key, b.Local(0.2f),
+    Label(Child(*b.object, "Caption", vec3(0.0f, b.Local(-0.64f), 0.0f)), link.key, b.Local(0.24f),
           layer::kText, kSoft);
   }
 
   kel::Object& more = Child(panel, "Thx_OtherProjects", vec3(0.0f, -1.75f, 0.0f));
-  Button(more, "Website1", vec3(-1.25f, 0.0f, 0.0f), vec2(2.35f, 0.56f), kSlate, "thanks.community",
+  Button(more, "Website1", vec3(-1.25f, 0.0f, 0.0f), vec2(2.35f, 0.6f), kSlate, "thanks.community",
          std::nullopt);
-  Button(more, "MusicBy", vec3(1.25f, 0.0f, 0.0f), vec2(2.35f, 0.56f), kSlate, "thanks.music",
+  Button(more, "MusicBy", vec3(1.25f, 0.0f, 0.0f), vec2(2.35f, 0.6f), kSlate, "thanks.music",
          Glyph::Note);
 
   m.thanksMenuQuit = Button(panel, "CloseThanks", vec3(0.0f, -2.8f, 0.0f), vec2(2.4f, 0.7f), kRose,

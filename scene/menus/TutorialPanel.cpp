@@ -24,7 +24,7 @@ void BuildTutorial(kel::Scene& scene, Menus& m) {
     // Above the outer ring, with its second line just inside it: no ring runs through a word.
     kel::Object& p = Child(panel, name, vec3(0.0f, 3.97f, 0.0f));
     Label(p, big, 0.4f, layer::kText, vec4(0.9f, 0.95f, 1.0f, 1.0f));
-    Label(Child(p, "More", vec3(0.0f, -0.7f, 0.0f)), small, 0.21f, layer::kText, kSoft, false)
+    Label(Child(p, "More", vec3(0.0f, -0.7f, 0.0f)), small, 0.24f, layer::kText, kSoft, false)
         .maxWidth = 6.0f;
     return &p;
   };

@@ -111,7 +111,8 @@ TEST_F(SaveManagerTest, FirstStartWritesTheDefaultsAndEveryKey) {
                            {"customButtonAxis01", ""s},
                            {"AudioEnabled", 1},
                            {"MusicEnabled", 1},
-                           {"StarsOn", 1}};
+                           {"StarsOn", 1},
+                           {"reduceMotion", 0}};
   for (int n = 2; n <= 15; ++n) keys.emplace("planet" + Tag(n).substr(3) + "dc", 0);
   EXPECT_EQ(PreferenceStore(dir.path()).values(), keys);
 
@@ -262,6 +263,25 @@ TEST_F(SaveManagerTest, HardSaveIsOneReplaceWithTheBytesOfThirtyThreeWrites) {
   EXPECT_EQ(SaveBytes(), FileOf(now) + ForeignEntry("zz") + EncipheredEntry("yy"));
 }
 
+// The reduced-motion switch is a preference key: it comes back after a restart, and the save
+// file stays byte for byte what it was.
+TEST_F(SaveManagerTest, ReducedMotionSurvivesARestartOutsideTheSaveFile) {
+  S::LoadData();
+  const std::string before = SaveBytes();
+  S::reduceMotion = 1;
+  S::SaveData();
+  EXPECT_EQ(SaveBytes(), before);
+  EXPECT_EQ(PreferenceStore(dir.path()).values().at("reduceMotion"), PreferenceValue(1));
+  Restart();
+  S::LoadData();
+  EXPECT_EQ(S::reduceMotion, 1);
+  S::reduceMotion = 0;
+  S::SaveData();
+  Restart();
+  S::LoadData();
+  EXPECT_EQ(S::reduceMotion, 0);
+}
+
 TEST_F(SaveManagerTest, AFileWithoutTheFirstStartMarkerKeepsItsProgress) {
   const Values values = PlayerValues();
   WriteSave(FileOf(values));
@@ -404,6 +424,7 @@ TEST_F(SaveManagerTest, TheDumpNamesEveryFieldAndResetRestoresTheDefaults) {
     "verticalSync": 0, "windowedMode": 0, "resolutionCustom": -1, "starsOn": 1,
     "customControls": 0, "customButton01": "None", "customButtonAxis01": "", "language": 0,
     "timesOpened": 0, "gamesPlayed": 0, "totalPoints": 0, "bestScore": 0, "vibrate": 0,
+    "reduceMotion": 0,
     "currentPlanet": 1,
     "planet01": 1, "planet02": 0, "planet03": 0, "planet04": 0, "planet05": 0, "planet06": 0,
     "planet07": 0, "planet08": 0, "planet09": 0, "planet10": 0, "planet11": 0, "planet12": 0,

@@ -1,6 +1,7 @@
 // Camera shakes and the screen-edge markers.
 #include <cmath>
 
+#include "progress/SaveManager.h"
 #include "sound/ControllerVibrate.h"
 #include "tests/round/RoundFixture.h"
 
@@ -49,6 +50,46 @@ TEST_F(CameraShakeNewTest, PresetsLastTheSameTimeAtEveryFrameRate) {
       f.Frame();
       EXPECT_TRUE(AtRest(*f.camShaker)) << p.name;
     }
+  }
+}
+
+// With reduced motion on, every preset moves and turns the camera at most a fifth as far as it
+// does with the switch off, and the shake still ends at rest.
+TEST_F(CameraShakeNewTest, ReducedMotionShakesAtMostAFifthAsFar) {
+  struct Preset {
+    const char* name;
+    void (CameraShakeNew::*shake)();
+  };
+  const Preset presets[] = {
+      {"ShakeBig", &CameraShakeNew::ShakeBig},
+      {"ShakeExpandBlackHole", &CameraShakeNew::ShakeExpandBlackHole},
+      {"ShakeExpandBlackHoleRoundEnd", &CameraShakeNew::ShakeExpandBlackHoleRoundEnd},
+      {"ShakeSwapper", &CameraShakeNew::ShakeSwapper},
+  };
+  struct Reach {
+    float move = 0.0f, turn = 0.0f;
+  };
+  auto reach = [](const Preset& p, int reduce) {
+    kel::StateRegistry::ResetAll();
+    SaveManager::reduceMotion = reduce;
+    RoundFixture f;
+    f.Frame();
+    (f.Shaker()->*p.shake)();
+    Reach r;
+    for (int i = 0; i < 400 && f.Shaker()->shake_intensity >= 0.0f; ++i) {
+      f.Frame();
+      r.move = std::max(r.move, glm::length(f.camShaker->localPosition));
+      r.turn = std::max(r.turn, glm::angle(f.camShaker->localRotation));
+    }
+    f.Frame();
+    EXPECT_TRUE(AtRest(*f.camShaker)) << p.name;
+    return r;
+  };
+  for (const Preset& p : presets) {
+    Reach full = reach(p, 0), calm = reach(p, 1);
+    ASSERT_GT(full.move, 0.0f) << p.name;
+    EXPECT_LE(calm.move, 0.2f * full.move * 1.05f) << p.name;
+    EXPECT_LE(calm.turn, 0.2f * full.turn * 1.05f + 1e-4f) << p.name;
   }
 }
 
