@@ -19,7 +19,7 @@ counter = itertools.count()
 WORK = tempfile.mkdtemp(prefix='long-rounds-')
 
 def log(*a):
-    print(*a, file=sys.stderr, flush=True)
+    print(*a, file=sys.stderr)
 
 def run(lines):
     d = f'{WORK}/{next(counter)}'
@@ -185,7 +185,7 @@ def build(max_rounds=5):
                 return (lf, 'hole') if l2 and l2[0]['to'] == 'Enemy02Blackhole' else None
             results = list(POOL.map(trial, cands))
             ok = [(c, r) for c, r in zip(cands, results) if r]
-            log(f'round {rnd} {kind} at {e["t"]:.1f}: {len(ok)}/{len(cands)} work', flush=True)
+            log(f'round {rnd} {kind} at {e["t"]:.1f}: {len(ok)}/{len(cands)} work')
             if not ok:
                 skipped.add(e['frame']); continue
             if kind == 'dodge':
@@ -210,7 +210,7 @@ def build(max_rounds=5):
             w = l.split(); downs[w[3]] = w[2] == 'down'
         for k, d in downs.items():
             if d: lines.append(f'{end_t + 0.01:.4f} key up {k}')
-        log(f'round {rnd}: ends {end_t:.1f}; have', sorted(have), flush=True)
+        log(f'round {rnd}: ends {end_t:.1f}; have', sorted(have))
         missing = [n for n in NEEDED if n not in have]
         click_t = round(end_t + 3.0, 1)
         if not missing:
