@@ -1,6 +1,9 @@
 #include "app/Game.h"
 
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -62,12 +65,33 @@ void AddDebugKeys(Scene& scene) {
   if (keys.enemiesToSpawn.empty()) LogWarning("--debug-keys: no enemy list to spawn from");
 }
 constexpr const char* kWindowTitle = "Kelvane";
+
+// Set by SIGTERM or SIGINT. The frame loop reads it and ends as at the window's close button, so
+// a logout or a Ctrl+C saves the player's progress the same way.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int signal) {
+  stopSignal = signal;
+}
+
+// Before the window opens, so that SDL (which installs handlers only where none are set) leaves
+// these in place. A second signal ends the program at once, as a second Ctrl+C is meant to.
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
 }  // namespace
 
 struct Game::Impl {
   Options options;
   ScriptPlayer script;
-  Trace trace;
+  // The process's trace, so that what the stores write (they trace to the global one) reaches
+  // --trace beside the game's own events.
+  Trace& trace = Trace::Global();
   Platform platform;
 
   std::unique_ptr<SdlDisplay> window;
@@ -85,6 +109,8 @@ struct Game::Impl {
 
   Impl(Options o, std::vector<ScriptCommand> commands)
       : options(std::move(o)), script(std::move(commands)) {}
+  // The trace outlives the scene whose clock it reads.
+  ~Impl() { trace.AttachClock(nullptr); }
 
   bool OpenPlatform();
   void StartUpWithoutMenus();
@@ -95,6 +121,7 @@ struct Game::Impl {
   bool RunIsOver(long framesDone) const;
   void TakeDueScreenshots(bool finalFrame);
   bool SaveHeadlessPicture(const std::string& path, std::string* error);
+  void ReportTraceFailure();
   void Finish();
 };
 
@@ -116,6 +143,7 @@ int Game::Run() {
     g.scene.random().Seed(*g.options.seed);
     g.scene.looks().Seed(*g.options.seed ^ 0x5DEECE66Dull);
   }
+  CatchStopSignals();
   if (!g.OpenPlatform()) return 1;
   g.OpenStores();
   g.scene.SetPlatform(&g.platform);
@@ -229,6 +257,7 @@ bool Game::Impl::RunIsOver(long framesDone) const {
     if (elapsed >= *options.seconds - 1e-9) return true;
   }
   if (script.quitRequested()) return true;
+  if (stopSignal != 0) return true;
   if (sdlInput && sdlInput->quitRequested()) return true;
   return platform.display->quitRequested();
 }
@@ -247,6 +276,8 @@ void Game::Impl::Loop() {
     scene.Tick(frameTime, events);
     // The recorder mixes only when told, so a recording follows the game's clock exactly.
     audio->Advance(scene.time().unscaledDeltaTime());
+    // Each frame's lines reach the file (a full disk shows at once, a killed run keeps them).
+    trace.Flush();
     ++frames;
     if (window) {
       window->renderer().Render(scene);
@@ -314,8 +345,16 @@ void Game::Impl::Finish() {
       status = 1;
     }
   }
-  trace.Event("quit", {{"status", status}});
+  if (trace.Flush()) trace.Event("quit", {{"status", status}});
   trace.Flush();
+  ReportTraceFailure();
+}
+
+void Game::Impl::ReportTraceFailure() {
+  if (!trace.writeFailed()) return;
+  std::fprintf(stderr, "kelvane: --trace: cannot write \"%s\": %s; the trace is incomplete\n",
+               options.tracePath.c_str(), trace.writeError().c_str());
+  status = 1;
 }
 
 }  // namespace kel::app

@@ -14,7 +14,8 @@ class Game {
  public:
   Game(Options options, std::vector<ScriptCommand> script);
   ~Game();
-  // The exit status: 0, or 1 when something failed (no display, a screenshot, a script click).
+  // The exit status: 0, or 1 when something failed (no display, a screenshot, the trace, a script
+  // click).
   int Run();
 
  private:

@@ -2,24 +2,56 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace kel::app {
 
 namespace {
+
+// Numbers are read as a person types them: plain decimal digits, no sign, spaces or hex, so that
+// " 5", "0x10" and "-1" are refused instead of read as something else. Each gives the reason it
+// cannot be used, or nothing.
+template <class T>
+std::optional<std::string> ReadWhole(const std::string& text, T least, T& out) {
+  if (text.empty()) return "is empty; a whole number is wanted";
+  if (text.find_first_not_of("0123456789") != std::string::npos) {
+    return "is not a whole number in decimal digits";
+  }
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  if (error == std::errc::result_out_of_range || end != text.data() + text.size()) {
+    return "is too large (at most " + std::to_string(std::numeric_limits<T>::max()) + ")";
+  }
+  if (out < least) return "must be at least " + std::to_string(least);
+  return std::nullopt;
+}
+
+// Seconds in decimal ("2.5", "1e-3"); not a number and infinity are refused, since a run bounded
+// by either would never end and a frame time of either would fall back to the clock unseen.
+std::optional<std::string> ReadSeconds(const std::string& text, double& out) {
+  if (text.empty()) return "is empty; a number of seconds is wanted";
+  const char first = text.front();
+  if ((first < '0' || first > '9') && first != '.') return "is not a number of seconds";
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  if (error == std::errc::result_out_of_range) return "is out of range";
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(out)) {
+    return "is not a number of seconds";
+  }
+  return std::nullopt;
+}
+
+std::string Refusal(const std::string& option, const std::string& text, const std::string& why) {
+  return "kelvane: " + option + ": \"" + text + "\" " + why + "\nRun with --help for the options.";
+}
 
 // "0.5:shot.png" -> {0.5, "shot.png"}; nothing when it does not read as that.
 std::optional<ScreenshotRequest> ParseScreenshot(const std::string& text) {
   size_t colon = text.find(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return std::nullopt;
   ScreenshotRequest request;
-  try {
-    size_t used = 0;
-    request.time = std::stod(text.substr(0, colon), &used);
-    if (used != colon || request.time < 0.0 || request.time != request.time) return std::nullopt;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  if (ReadSeconds(text.substr(0, colon), request.time)) return std::nullopt;
   request.path = text.substr(colon + 1);
   return request;
 }
@@ -42,20 +74,20 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   ParsedOptions parsed;
   Options& o = parsed.options;
   CLI::App cli{"Kelvane: hold to climb away from the black hole, let go to sink."};
-  long frames = 0;
-  double seconds = 0.0, dt = 0.0;
-  uint64_t seed = 0;
+  // The numbers are taken as text and read below, where the refusals can say what is wrong.
+  std::string frames, seconds, dt, seed;
   std::vector<std::string> shots;
   cli.add_flag("--headless", o.headless, "run without a window or sound device");
   auto* framesOpt =
-      cli.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
+      cli.add_option("--frames", frames, "stop after this many frames")->type_name("N");
   auto* secondsOpt =
       cli.add_option("--seconds", seconds, "stop after this many seconds of unscaled time")
-          ->check(CLI::PositiveNumber);
+          ->type_name("S");
   auto* dtOpt =
       cli.add_option("--dt", dt, "fix every frame's time to this many seconds (0 < S <= 1/3)")
-          ->check(CLI::Range(1e-6, 1.0 / 3.0));
-  auto* seedOpt = cli.add_option("--seed", seed, "seed of the random generators");
+          ->type_name("S");
+  auto* seedOpt =
+      cli.add_option("--seed", seed, "seed of the random generators (0 or more)")->type_name("N");
   cli.add_option("--data-dir", o.dataDir,
                  "folder for settings and progress (default: " + DefaultDataDir() + ")");
   cli.add_option("--script", o.scriptPath, "feed timed input from this file")
@@ -88,10 +120,38 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     parsed.message = std::string("kelvane: ") + e.what() + "\nRun with --help for the options.";
     return parsed;
   }
-  if (*framesOpt) o.frames = frames;
-  if (*secondsOpt) o.seconds = seconds;
-  if (*dtOpt) o.dt = dt;
-  if (*seedOpt) o.seed = seed;
+  auto refuse = [&parsed](const std::string& option, const std::string& text,
+                          const std::string& why) {
+    parsed.exitStatus = 2;
+    parsed.message = Refusal(option, text, why);
+    return parsed;
+  };
+  if (*framesOpt) {
+    long value = 0;
+    if (auto why = ReadWhole(frames, 1L, value)) return refuse("--frames", frames, *why);
+    o.frames = value;
+  }
+  if (*secondsOpt) {
+    double value = 0.0;
+    if (auto why = ReadSeconds(seconds, value)) return refuse("--seconds", seconds, *why);
+    if (value <= 0.0) return refuse("--seconds", seconds, "must be more than 0");
+    o.seconds = value;
+  }
+  if (*dtOpt) {
+    double value = 0.0;
+    if (auto why = ReadSeconds(dt, value)) return refuse("--dt", dt, *why);
+    // Shorter frames than a microsecond, or longer than a third of a second, are no frame rate
+    // the game is made for.
+    if (value < 1e-6 || value > 1.0 / 3.0) {
+      return refuse("--dt", dt, "is outside 0.000001 to 0.333 seconds");
+    }
+    o.dt = value;
+  }
+  if (*seedOpt) {
+    uint64_t value = 0;
+    if (auto why = ReadWhole(seed, uint64_t{0}, value)) return refuse("--seed", seed, *why);
+    o.seed = value;
+  }
   for (const std::string& shot : shots) {
     auto request = ParseScreenshot(shot);
     if (!request) {

@@ -29,6 +29,10 @@ std::string Describe(const fs::path& path, std::string_view what, int err) {
   return std::string(what) + " " + path.string() + ": " + Reason(err);
 }
 
+FileStatus Failure(const fs::path& path, std::string_view what, int err) {
+  return FileStatus::Failed(Describe(path, what, err), std::string(what) + ": " + Reason(err));
+}
+
 fs::path FolderOf(const fs::path& target) {
   fs::path dir = target.parent_path();
   return dir.empty() ? fs::path(".") : dir;
@@ -122,7 +126,10 @@ FileStatus ReplaceFileAtomically(const fs::path& target, std::string_view bytes)
   const fs::path dir = FolderOf(target);
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec) return FileStatus::Failed("cannot create folder " + dir.string() + ": " + ec.message());
+  if (ec) {
+    return FileStatus::Failed("cannot create folder " + dir.string() + ": " + ec.message(),
+                              "cannot create folder: " + ec.message());
+  }
 
   RemoveOrphanTemps(target);
 
@@ -134,17 +141,20 @@ FileStatus ReplaceFileAtomically(const fs::path& target, std::string_view bytes)
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return FileStatus::Failed(Describe(temp, "cannot create", errno));
+  if (fd < 0) return Failure(temp, "cannot create", errno);
 
   auto fail = [&](std::string_view what, int err) {
     if (fd >= 0) close(fd);
     unlink(temp.c_str());
-    return FileStatus::Failed(Describe(target, what, err));
+    return Failure(target, what, err);
   };
 
-  // The new file keeps the permissions the old one had.
+  // The new file keeps the permissions the old one had, but its owner can always read it back:
+  // an unreadable file kept unreadable would be found damaged, and kept aside, at every save.
   struct stat old {};
-  if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
+  if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    fchmod(fd, (old.st_mode & 07777) | S_IRUSR | S_IWUSR);
+  }
 
   int err = 0;
   if (!WriteAll(fd, bytes, &err)) return fail("cannot write", err);
@@ -211,11 +221,22 @@ KeptCopy KeepCopyAside(const fs::path& path) {
     kept.error = path.string() + " does not exist";
     return kept;
   }
+  // A second name of a link would be a link too, which keeps nothing once the file it points to
+  // changes: its bytes are copied instead.
+  struct stat self {};
+  const bool known = lstat(path.c_str(), &self) == 0;
+  const bool isLink = known && S_ISLNK(self.st_mode);
   for (int n = 1; n <= kMaxKeptCopies; ++n) {
     fs::path copy = path;
     copy += ".damaged-" + std::to_string(n);
     struct stat st {};
     if (lstat(copy.c_str(), &st) == 0) {
+      // An earlier keep of bytes that could not be read left a second name of this very file.
+      if (known && !isLink && st.st_dev == self.st_dev && st.st_ino == self.st_ino) {
+        kept.ok = kept.alreadyKept = true;
+        kept.copy = copy;
+        return kept;
+      }
       if (canCompare && S_ISREG(st.st_mode) &&
           static_cast<std::size_t>(st.st_size) == original.bytes.size()) {
         FileContents earlier = ReadWholeFile(copy, kCompareLimit);
@@ -229,16 +250,20 @@ KeptCopy KeepCopyAside(const fs::path& path) {
     }
     // A second name for the same bytes: atomic, never replaces a name that exists, and needs no
     // free space, so it works on the full disk that may have damaged the file.
-    if (link(path.c_str(), copy.c_str()) == 0) {
-      SyncFolder(FolderOf(path));
-      kept.ok = true;
-      kept.copy = copy;
-      return kept;
+    int linkError = EPERM;
+    if (!isLink) {
+      if (link(path.c_str(), copy.c_str()) == 0) {
+        SyncFolder(FolderOf(path));
+        kept.ok = true;
+        kept.copy = copy;
+        return kept;
+      }
+      if (errno == EEXIST) continue;
+      linkError = errno;
     }
-    if (errno == EEXIST) continue;
-    const int linkError = errno;
     if (!canCompare) {
-      kept.error = Describe(copy, "cannot make", linkError) + " (" + original.error + ")";
+      kept.error = isLink ? "cannot copy " + path.string() + " (" + original.error + ")"
+                          : Describe(copy, "cannot make", linkError) + " (" + original.error + ")";
       return kept;
     }
     // File systems without hard links get a copy instead.

@@ -168,8 +168,9 @@ FileStatus PreferenceStore::Flush() {
       KeptCopy kept = KeepCopyAside(path);
       if (!kept.ok) {
         return FileStatus::Failed("not replacing " + path.string() +
-                                  ", which cannot be read in full (" + damage_ +
-                                  "), as no copy of it could be kept: " + kept.error);
+                                      ", which cannot be read in full (" + damage_ +
+                                      "), as no copy of it could be kept: " + kept.error,
+                                  "no copy of the unreadable file could be kept");
       }
       LogWarning("preferences " + path.string() + ": kept a copy of the damaged file as " +
                  kept.copy.filename().string());
@@ -178,7 +179,11 @@ FileStatus PreferenceStore::Flush() {
   }
   FileStatus status = ReplaceFileAtomically(path, SerialisePreferences(values_));
   Trace& trace = Trace::Global();
-  if (trace.enabled()) trace.Event("preferences_write", {{"ok", status.ok}});
+  if (trace.enabled()) {
+    nlohmann::json fields{{"file", kFileName}, {"ok", status.ok}};
+    if (!status.ok) fields["error"] = status.error;
+    trace.Event("preferences_write", std::move(fields));
+  }
   return status;
 }
 

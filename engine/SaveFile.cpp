@@ -302,7 +302,21 @@ FileStatus SaveFileLibrary::Apply(std::string_view file, const Batch& batch) {
   if (path.empty())
     return FileStatus::Failed("not a plain file name: \"" + std::string(file) + "\"");
   if (batch.writes().empty()) return FileStatus::Ok();
+  // Every attempt is traced, the refused ones too.
+  FileStatus status = Rewrite(path, file, batch);
+  Trace& trace = Trace::Global();
+  if (trace.enabled()) {
+    nlohmann::json tags = nlohmann::json::array();
+    for (const auto& write : batch.writes()) tags.push_back(Printable(write.tag));
+    nlohmann::json fields{{"file", Printable(file)}, {"tags", tags}, {"ok", status.ok}};
+    if (!status.ok) fields["error"] = Printable(status.error);
+    trace.Event("save_file_write", std::move(fields));
+  }
+  return status;
+}
 
+FileStatus SaveFileLibrary::Rewrite(const std::filesystem::path& path, std::string_view file,
+                                    const Batch& batch) {
   Inspection old = Inspect(file);
   // Entries past the damage (or a file that cannot be read at all) would be lost by the rewrite,
   // so the old bytes are kept aside first, and without that copy the old file stays as it is.
@@ -313,8 +327,9 @@ FileStatus SaveFileLibrary::Apply(std::string_view file, const Batch& batch) {
     KeptCopy kept = KeepCopyAside(path);
     if (!kept.ok) {
       return FileStatus::Failed("not replacing " + path.string() +
-                                ", which cannot be read in full (" + unreadable +
-                                "), as no copy of it could be kept: " + kept.error);
+                                    ", which cannot be read in full (" + unreadable +
+                                    "), as no copy of it could be kept: " + kept.error,
+                                "no copy of the unreadable file could be kept");
     }
     if (!kept.alreadyKept) {
       LogWarning("save file " + path.string() + " cannot be read in full (" + unreadable +
@@ -324,15 +339,7 @@ FileStatus SaveFileLibrary::Apply(std::string_view file, const Batch& batch) {
 
   SaveFileImage image = std::move(old.image);
   for (const auto& write : batch.writes()) image.Set(write.tag, write.value);
-  FileStatus status = ReplaceFileAtomically(path, image.Serialise());
-
-  Trace& trace = Trace::Global();
-  if (trace.enabled()) {
-    nlohmann::json tags = nlohmann::json::array();
-    for (const auto& write : batch.writes()) tags.push_back(Printable(write.tag));
-    trace.Event("save_file_write", {{"file", Printable(file)}, {"tags", tags}, {"ok", status.ok}});
-  }
-  return status;
+  return ReplaceFileAtomically(path, image.Serialise());
 }
 
 }  // namespace kel

@@ -128,6 +128,7 @@ class SaveFileLibrary {
  private:
   template <class T>
   SaveRead<T> Load(std::string_view file, std::string_view tag) const;
+  FileStatus Rewrite(const std::filesystem::path& path, std::string_view file, const Batch& batch);
 
   std::filesystem::path dataDir_;
 };

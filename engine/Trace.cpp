@@ -1,14 +1,27 @@
 #include "engine/Trace.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/Time.h"
 
 namespace kel {
 
 bool Trace::OpenFile(const std::string& path) {
+  if (file_.is_open()) file_.close();
+  file_.clear();
+  writeError_.clear();
   file_.open(path, std::ios::out | std::ios::trunc);
   return file_.is_open();
+}
+
+void Trace::CheckFile() {
+  if (file_.good()) return;
+  // The stream keeps no reason; errno still holds the failed write's.
+  const int err = errno;
+  writeError_ = err != 0 ? std::strerror(err) : "the file could not be written";
+  file_.close();
 }
 
 void Trace::Event(const std::string& kind, nlohmann::json fields) {
@@ -21,7 +34,9 @@ void Trace::Event(const std::string& kind, nlohmann::json fields) {
   // Text that is not UTF-8 (a bad name from a file) is written with replacement characters
   // rather than throwing out of the game.
   if (file_.is_open()) {
+    errno = 0;
     file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    CheckFile();
   }
   if (keep_) events_.push_back(std::move(line));
 }
@@ -34,8 +49,13 @@ std::vector<nlohmann::json> Trace::EventsOf(const std::string& kind) const {
   return found;
 }
 
-void Trace::Flush() {
-  if (file_.is_open()) file_.flush();
+bool Trace::Flush() {
+  if (file_.is_open()) {
+    errno = 0;
+    file_.flush();
+    CheckFile();
+  }
+  return !writeFailed();
 }
 
 Trace& Trace::Global() {

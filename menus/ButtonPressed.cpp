@@ -45,6 +45,11 @@ float VolumeUp(float volume) {
 
 constexpr int kLastLanguage = Links::kLanguageCount - 1;
 
+// The touch lock heals 2 s after it is taken (GUIManager::TouchLockRelease). The thanks screen
+// takes it as if 1.5 s ago: its buttons answer half a second after it comes in.
+constexpr float kTouchLockHeal = 2.0f;
+constexpr float kThanksSettle = 0.5f;
+
 }  // namespace
 
 const std::vector<GUIManager::NamedAction>& GUIManager::Actions() {
@@ -151,6 +156,10 @@ const std::vector<GUIManager::NamedAction>& GUIManager::Actions() {
          g.PlayMenuClick();
          g.mainmenuOFF();
          Show(g.thanks, true);
+         // Its close button sits where Exit was: a quick second click must not quit the game
+         // before the player has seen the thanks.
+         disableTouch = true;
+         g.disableTouchTimer = kTouchLockHeal - kThanksSettle;
          g.TraceScreen("main", "thanks");
        }},
       {"Thx_Website", [](GUIManager& g) { g.OpenLink(Links::Get(Link::DeveloperStorePage)); }},

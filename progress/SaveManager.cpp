@@ -4,10 +4,12 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SaveFile.h"
+#include "engine/Trace.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <vector>
 
 namespace {
@@ -21,6 +23,13 @@ bool warnedUnbound = false;
 // Set when the save file needed mending but no copy of it could be kept: it is not overwritten
 // until a copy exists.
 bool keepBeforeWrite = false;
+// The kinds of save failure already in the log: a full disk fails every save the same way, and
+// one line says so. A save that works again forgets them, so a later failure is told afresh.
+std::set<std::string> reportedFailures;
+
+void ReportFailure(const std::string& kind, const std::string& line) {
+  if (reportedFailures.insert(kind).second) kel::LogWarning(line);
+}
 
 // Every field once, in declared order: the blackboard table below is made from this list.
 template <class F>
@@ -336,8 +345,16 @@ bool WriteSaveFile() {
   if (keepBeforeWrite && boundFiles->Exists(S::kSaveFile)) {
     kel::KeptCopy kept = boundFiles->KeepDamagedCopy(S::kSaveFile);
     if (!kept.ok) {
-      kel::LogWarning(std::string("progress not saved: ") + S::kSaveFile +
-                      " needs mending but no copy of it could be kept (" + kept.error + ")");
+      kel::Trace::Global().Event("save_file_write",
+                                 {{"file", S::kSaveFile},
+                                  {"ok", false},
+                                  {"error",
+                                   "not replaced: it needs mending and no copy of it "
+                                   "could be kept (" +
+                                       kept.error + ")"}});
+      ReportFailure("save file: no copy", std::string("progress not saved: ") + S::kSaveFile +
+                                              " needs mending but no copy of it could be kept (" +
+                                              kept.error + ")");
       return false;
     }
   }
@@ -352,8 +369,9 @@ bool WriteSaveFile() {
   }
   kel::FileStatus status = boundFiles->Apply(S::kSaveFile, batch);
   if (!status) {
-    kel::LogWarning("progress not saved (" + status.error +
-                    "); the game goes on and the next save tries again");
+    ReportFailure("save file: " + status.kind,
+                  "progress not saved (" + status.error +
+                      "); the game goes on and the next save tries again");
   }
   return status.ok;
 }
@@ -376,6 +394,7 @@ void SaveManager::ResetStatics() {
   lastSaveFailed = false;
   warnedUnbound = false;
   keepBeforeWrite = false;
+  reportedFailures.clear();
 }
 
 void SaveManager::LoadData() {
@@ -418,10 +437,12 @@ void SaveManager::SaveData() {
   for (const auto& dc : kDcKeys) p.SetInt(dc.key, *dc.field);
   kel::FileStatus flushed = p.Flush();
   if (!flushed) {
-    kel::LogWarning("settings not saved (" + flushed.error +
-                    "); the game goes on and the next save tries again");
+    ReportFailure("preferences: " + flushed.kind,
+                  "settings not saved (" + flushed.error +
+                      "); the game goes on and the next save tries again");
     ok = false;
   }
+  if (ok) reportedFailures.clear();
   lastSaveFailed = !ok;
 }
 

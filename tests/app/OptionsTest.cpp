@@ -59,6 +59,8 @@ TEST_P(OptionsBad, ExitWithStatusTwoAndNameTheArgument) {
   ParsedOptions p = Parse(GetParam().args);
   EXPECT_EQ(p.exitStatus, 2);
   EXPECT_NE(p.message.find(GetParam().mentions), std::string::npos) << p.message;
+  // The reason fits a line or two: no limit printed as a 309-digit number.
+  EXPECT_LT(p.message.size(), 160u) << p.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,6 +71,34 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--screenshot", "shot.png"}, "shot.png"},
                       BadArgs{{"--screenshot", "x:shot.png"}, "x:shot.png"},
                       BadArgs{{"--script", "/no/such/script"}, "--script"}));
+
+// A bound that is not a number would run for ever, a frame time that is not one would fall back
+// to the clock unseen; hex, spaces and signs would be read as something else than was meant.
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, OptionsBad,
+    ::testing::Values(
+        BadArgs{{"--seconds", "nan"}, "--seconds"}, BadArgs{{"--seconds", "inf"}, "--seconds"},
+        BadArgs{{"--seconds", "1e400"}, "--seconds"}, BadArgs{{"--seconds", " 2"}, "--seconds"},
+        BadArgs{{"--dt", "nan"}, "--dt"}, BadArgs{{"--dt", "0x0.01p0"}, "--dt"},
+        BadArgs{{"--frames", "0x3"}, "--frames"}, BadArgs{{"--frames", " 3"}, "--frames"},
+        BadArgs{{"--frames", "99999999999999999999"}, "--frames"},
+        BadArgs{{"--seed", "0x10"}, "--seed"}, BadArgs{{"--seed", " 5"}, "--seed"},
+        BadArgs{{"--seed", ""}, "--seed"}, BadArgs{{"--seed", "-1"}, "--seed"},
+        BadArgs{{"--seed", "18446744073709551616"}, "--seed"},
+        BadArgs{{"--screenshot", "nan:shot.png"}, "nan:shot.png"}));
+
+TEST(Options, TheEndsOfEachRangeAreTaken) {
+  ParsedOptions p = Parse(
+      {"--frames", "1", "--seconds", "1e-3", "--dt", "0.333", "--seed", "18446744073709551615"});
+  ASSERT_FALSE(p.exitStatus) << p.message;
+  EXPECT_EQ(p.options.frames, 1);
+  EXPECT_DOUBLE_EQ(*p.options.seconds, 1e-3);
+  EXPECT_DOUBLE_EQ(*p.options.dt, 0.333);
+  EXPECT_EQ(p.options.seed, 18446744073709551615u);
+  ParsedOptions zero = Parse({"--seed", "0", "--dt", "1e-6"});
+  ASSERT_FALSE(zero.exitStatus) << zero.message;
+  EXPECT_EQ(zero.options.seed, 0u);
+}
 
 }  // namespace
 }  // namespace kel::app
