@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fribidi.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <list>
 #include <map>
 #include <optional>
@@ -92,27 +94,16 @@ bool IsSpace(char32_t c) {
          c == 0x205F || c == 0x3000;
 }
 
-enum class Bidi { L, R, EN, N, NSM };
+// Letters written right to left (Arabic, Hebrew, …), by the character's bidirectional type.
+bool IsRightToLeft(char32_t c) {
+  return FRIBIDI_IS_RTL(fribidi_get_bidi_type(static_cast<FriBidiChar>(c)));
+}
 
-Bidi Classify(char32_t c) {
-  if (IsSticky(c)) return Bidi::NSM;
-  if (In(c, '0', '9') || In(c, 0x0660, 0x0669) || In(c, 0x06F0, 0x06F9) || In(c, 0xFF10, 0xFF19)) {
-    return Bidi::EN;
-  }
-  if (c == 0x060C || c == 0x066B || c == 0x066C) return Bidi::N;
-  if (In(c, 0x0590, 0x08FF) || In(c, 0xFB1D, 0xFDFF) || In(c, 0xFE70, 0xFEFF) ||
-      In(c, 0x10800, 0x10FFF) || In(c, 0x1E800, 0x1EFFF)) {
-    return Bidi::R;
-  }
-  if (IsSpace(c) || In(c, 0x21, 0x2F) || In(c, 0x3A, 0x40) || In(c, 0x5B, 0x60) ||
-      In(c, 0x7B, 0x7E) || (In(c, 0xA1, 0xBF) && c != 0xAA && c != 0xB5 && c != 0xBA) ||
-      c == 0xD7 || c == 0xF7 || In(c, 0x2010, 0x2027) || In(c, 0x2030, 0x205E) ||
-      In(c, 0x20A0, 0x20CF) || In(c, 0x2190, 0x2BFF) || In(c, 0x3001, 0x3003) ||
-      In(c, 0x3008, 0x3011) || In(c, 0x3014, 0x301F) || In(c, 0xFF01, 0xFF0F) ||
-      In(c, 0xFF1A, 0xFF20) || In(c, 0xFF3B, 0xFF40) || In(c, 0xFF5B, 0xFF65) || c == 0xFFFD) {
-    return Bidi::N;
-  }
-  return Bidi::L;
+// Spaces, punctuation and symbols: they take the direction and the font of what is around them.
+bool IsNeutral(char32_t c) {
+  FriBidiCharType t = fribidi_get_bidi_type(static_cast<FriBidiChar>(c));
+  return FRIBIDI_IS_NEUTRAL(t) || FRIBIDI_IS_SEPARATOR(t) || t == FRIBIDI_TYPE_CS ||
+         t == FRIBIDI_TYPE_ET || t == FRIBIDI_TYPE_ES;
 }
 
 // The shaper's script for a character, or null for characters shared by scripts.
@@ -125,7 +116,7 @@ const char* ScriptOf(char32_t c) {
   if (In(c, 0x0590, 0x05FF) || In(c, 0xFB1D, 0xFB4F)) return "Hebr";
   if (In(c, 0x0600, 0x06FF) || In(c, 0x0750, 0x077F) || In(c, 0x08A0, 0x08FF) ||
       In(c, 0xFB50, 0xFDFF) || In(c, 0xFE70, 0xFEFF)) {
-    if (Classify(c) == Bidi::R) return "Arab";
+    if (IsRightToLeft(c)) return "Arab";
     return nullptr;
   }
   if (In(c, 0x0E00, 0x0E7F)) return "Thai";
@@ -145,50 +136,25 @@ bool IsIdeographic(char32_t c) {
          In(c, 0xAC00, 0xD7AF) || In(c, 0xF900, 0xFAFF) || In(c, 0x20000, 0x3FFFF);
 }
 
-// Embedding levels of a line taken as one paragraph.
+// Embedding levels of a line taken as one paragraph, by the Unicode bidirectional algorithm
+// (FriBidi), so digits, Latin words and brackets in an Arabic line land where a reader expects.
 std::vector<int> Levels(std::u32string_view text, TextDirection direction) {
   const size_t n = text.size();
-  const bool rtl = direction == TextDirection::RightToLeft;
-  const Bidi sos = rtl ? Bidi::R : Bidi::L;
-  std::vector<Bidi> cls(n);
-  for (size_t i = 0; i < n; ++i) {
-    cls[i] = Classify(text[i]);
-    if (cls[i] == Bidi::NSM) cls[i] = i > 0 ? cls[i - 1] : sos;
+  std::vector<int> level(n, direction == TextDirection::RightToLeft ? 1 : 0);
+  if (n == 0 || n > static_cast<size_t>(std::numeric_limits<FriBidiStrIndex>::max())) return level;
+  const auto len = static_cast<FriBidiStrIndex>(n);
+  std::vector<FriBidiChar> chars(text.begin(), text.end());
+  std::vector<FriBidiCharType> types(n);
+  std::vector<FriBidiBracketType> brackets(n);
+  std::vector<FriBidiLevel> levels(n);
+  fribidi_get_bidi_types(chars.data(), len, types.data());
+  fribidi_get_bracket_types(chars.data(), len, types.data(), brackets.data());
+  FriBidiParType base = direction == TextDirection::RightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base,
+                                          levels.data()) == 0) {
+    return level;  // out of memory: one run in the paragraph's direction
   }
-  // Digits after left-to-right letters are part of that text.
-  Bidi lastStrong = sos;
-  for (size_t i = 0; i < n; ++i) {
-    if (cls[i] == Bidi::L || cls[i] == Bidi::R) lastStrong = cls[i];
-    if (cls[i] == Bidi::EN && lastStrong == Bidi::L) cls[i] = Bidi::L;
-  }
-  // Neutrals between two sides of one direction take it; otherwise the paragraph's. Numbers count
-  // as right-to-left here, as they do in Arabic.
-  auto side = [](Bidi b) { return b == Bidi::L ? Bidi::L : Bidi::R; };
-  for (size_t i = 0; i < n;) {
-    if (cls[i] != Bidi::N) {
-      ++i;
-      continue;
-    }
-    size_t j = i;
-    while (j < n && cls[j] == Bidi::N) ++j;
-    Bidi before = i > 0 ? side(cls[i - 1]) : sos;
-    Bidi after = j < n ? side(cls[j]) : sos;
-    Bidi resolved = before == after ? before : sos;
-    for (size_t k = i; k < j; ++k) cls[k] = resolved;
-    i = j;
-  }
-  std::vector<int> level(n);
-  for (size_t i = 0; i < n; ++i) {
-    if (!rtl) {
-      level[i] = cls[i] == Bidi::L ? 0 : cls[i] == Bidi::R ? 1 : 2;
-    } else {
-      level[i] = cls[i] == Bidi::R ? 1 : 2;
-    }
-  }
-  // Spaces at the end of a line sit at the paragraph's level, so they never land mid-line.
-  for (size_t i = n; i > 0 && IsSpace(text[i - 1]); --i) {
-    level[i - 1] = rtl ? 1 : 0;
-  }
+  for (size_t i = 0; i < n; ++i) level[i] = levels[i];
   return level;
 }
 
@@ -277,16 +243,28 @@ class FontLibrary {
     return std::nullopt;
   }
 
-  // Faces tried, in order, for characters the chosen font lacks.
-  std::vector<Face> Fallbacks() {
+  // Faces tried, in order, for characters the chosen font lacks; for a bold font the bold face of
+  // each where there is one, so a Latin word in a bold Arabic label stays bold.
+  std::vector<Face> Fallbacks(bool bold) {
     std::vector<Face> faces;
     for (const char* file : {kDefaultFile, "NotoSansArabic-Regular.ttf", "NotoSansThai-Regular.ttf",
                              "NotoSansHebrew-Regular.ttf", kCjkFile, "DejaVuSans.ttf",
                              "NotoSansSymbols2-Regular.ttf"}) {
-      std::string path = Find(file);
+      std::string path;
+      if (bold) path = Find(BoldFile(file));
+      if (path.empty()) path = Find(file);
       if (!path.empty()) faces.push_back(Face{path, 0});
     }
     return faces;
+  }
+
+  static std::string BoldFile(std::string_view file) {
+    std::string name(file);
+    if (size_t at = name.find("-Regular."); at != std::string::npos) {
+      return name.replace(at, 9, "-Bold.");
+    }
+    if (name == "DejaVuSans.ttf") return "DejaVuSans-Bold.ttf";
+    return name;
   }
 
   TTF_Font* Open(const Face& face, int ptsize) {
@@ -402,7 +380,8 @@ class Layout {
     faces_.push_back(*primary);
     fonts_.push_back(lib_.Open(*primary, pt_));
     if (!fonts_[0]) return false;
-    for (const Face& f : lib_.Fallbacks()) {
+    const bool bold = want_.file.find("Bold") != std::string::npos;
+    for (const Face& f : lib_.Fallbacks(bold)) {
       if (f.path == primary->path && f.index == primary->index) continue;
       faces_.push_back(f);
       fonts_.push_back(nullptr);  // opened when a character needs it
@@ -415,6 +394,7 @@ class Layout {
     return fonts_[i];
   }
   TTF_Font* primary() { return fonts_[0]; }
+  const Face& face(int i) const { return faces_[static_cast<size_t>(i)]; }
 
   bool Provides(int i, char32_t c) {
     TTF_Font* f = font(i);
@@ -430,7 +410,7 @@ class Layout {
         chosen[i] = prev;
         continue;
       }
-      if (Classify(c) == Bidi::N && i > 0 && Provides(prev, c)) {
+      if (IsNeutral(c) && i > 0 && Provides(prev, c)) {
         chosen[i] = prev;
         continue;
       }
@@ -769,6 +749,32 @@ std::vector<size_t> Fonts::VisualOrder(const std::vector<BidiRun>& runs) {
   std::vector<int> levels;
   for (const BidiRun& r : runs) levels.push_back(r.level);
   return OrderByLevels(levels);
+}
+
+std::vector<Fonts::GlyphSource> Fonts::GlyphSources(std::string_view utf8, const FontSpec& font) {
+  std::vector<GlyphSource> sources;
+  FontLibrary& lib = FontLibrary::Get();
+  if (utf8.empty() || !lib.Ready()) return sources;
+  lib.Trim();
+  Layout layout(lib, font, 32);
+  std::u32string text;
+  for (char32_t c : DecodeUtf8(utf8)) {
+    if (c >= 0x20 && !In(c, 0x7F, 0x9F) && c != 0x2028 && c != 0x2029) text += c;
+  }
+  if (!layout.Start()) {
+    for (char32_t c : text) sources.push_back(GlyphSource{c, "", 0});
+    return sources;
+  }
+  std::vector<int> chosen = layout.ChooseFonts(text);
+  for (size_t i = 0; i < text.size(); ++i) {
+    GlyphSource source{text[i], "", 0};
+    if (layout.Provides(chosen[i], text[i])) {
+      source.file = layout.face(chosen[i]).path;
+      source.faceIndex = layout.face(chosen[i]).index;
+    }
+    sources.push_back(std::move(source));
+  }
+  return sources;
 }
 
 TextImage Fonts::RenderUncached(std::string_view utf8, const FontSpec& want, int lineHeightPx,

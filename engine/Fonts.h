@@ -2,9 +2,9 @@
 // Fonts and text pictures. A FontSpec names a font file, the script the shaper is told and the
 // writing direction; there is one for each script the engine has faces for, and so for every
 // language written in one of them. Text is shaped by SDL_ttf's HarfBuzz,
-// with characters the chosen font lacks taken from fallback Noto fonts, mixed left-to-right and
-// right-to-left runs ordered as the Unicode bidirectional algorithm orders them (one level of
-// embedding, which is all that labels need), and rasterised white so a colour can tint it.
+// with characters the chosen font lacks taken from fallback Noto fonts (their bold faces for a bold
+// font), mixed left-to-right and right-to-left runs ordered by the Unicode bidirectional algorithm
+// (FriBidi), and rasterised white so a colour can tint it.
 // A missing font file is logged once and replaced; nothing here throws or crashes on bad input.
 #include <cstdint>
 #include <memory>
@@ -85,6 +85,15 @@ class Fonts {
   // order with their embedding levels; VisualOrder gives the order to lay them out left to right.
   static std::vector<BidiRun> BidiRuns(std::u32string_view line, TextDirection direction);
   static std::vector<size_t> VisualOrder(const std::vector<BidiRun>& runs);
+  // Which face draws each code point of a text in `font` (line breaks and other control
+  // characters are skipped): the font's own face where it has the glyph, else the first fallback
+  // that has it; `file` is "" for a character no face has, which would show as a box.
+  struct GlyphSource {
+    char32_t codePoint = 0;
+    std::string file;  // the full path
+    int faceIndex = 0;
+  };
+  static std::vector<GlyphSource> GlyphSources(std::string_view utf8, const FontSpec& font);
   // UTF-8 → code points; a malformed sequence becomes U+FFFD and decoding goes on.
   static std::u32string DecodeUtf8(std::string_view utf8);
 };

@@ -32,6 +32,12 @@ class TextRenderer : public Copyable<TextRenderer>, public Drawable {
   FontSpec font = Fonts::Default();
   // Wraps lines wider than this (world units before the object's scale); 0 never wraps.
   float maxWidth = 0.0f;
+  // When set, the room the block must stay inside (world units before the object's scale), for
+  // words that are longer in one language than another: a block too big is drawn smaller, down
+  // to kFitShrink of its size on one line, and past that wrapped to the box's width and made as
+  // small as it takes. maxWidth is not used then.
+  glm::vec2 fitBox{0.0f};
+  static constexpr float kFitShrink = 0.72f;
   int layer = 0;
   int order = 0;
   BlendMode blend = BlendMode::Alpha;
@@ -41,9 +47,27 @@ class TextRenderer : public Copyable<TextRenderer>, public Drawable {
   // The block's size in world units before the object's scale; (0, 0) for empty text.
   glm::vec2 LocalSize() const;
 
+  // The letter size and wrapping width the text is drawn at, after fitting into fitBox.
+  float DrawnFontSize() const { return Fitted().fontSize; }
+  float DrawnMaxWidth() const { return Fitted().maxWidth; }
+
   void CollectDraws(DrawList& list) const override;
 
  private:
+  struct Fit {
+    std::string text;
+    FontSpec font;
+    float fontSize = 0.0f, maxWidth = 0.0f;
+    glm::vec2 box{0.0f};
+    TextAlign align = TextAlign::Center;
+    bool valid = false;
+    float fittedSize = 0.0f, fittedWidth = 0.0f;
+  };
+  struct Sizes {
+    float fontSize, maxWidth;
+  };
+  Sizes Fitted() const;
+  mutable Fit fit_;
   // The picture last drawn and what it was drawn from: unchanged text skips even the cache.
   struct Drawn {
     std::string text;

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "menus/GUIManager.h"
 #include "menus/Instruct.h"
+#include "menus/LanguageSetting.h"
 #include "menus/LaterOwners.h"
 #include "menus/Links.h"
 #include "menus/MenuSpawner.h"
@@ -304,7 +305,7 @@ void GUIManager::LanguageLeft() {
   // A language outside the list (a foreign save file) comes back in at the far end.
   const int language = SaveManager::language;
   SaveManager::language = language <= 0 || language > kLastLanguage ? kLastLanguage : language - 1;
-  later::LanguageSetting::refreshLanguage = true;
+  LanguageSetting::refreshLanguage = true;
   PlayMenuClick();
   ToggleRefresh();
 }
@@ -312,7 +313,7 @@ void GUIManager::LanguageLeft() {
 void GUIManager::LanguageRight() {
   const int language = SaveManager::language;
   SaveManager::language = language >= kLastLanguage || language < 0 ? 0 : language + 1;
-  later::LanguageSetting::refreshLanguage = true;
+  LanguageSetting::refreshLanguage = true;
   PlayMenuClick();
   ToggleRefresh();
 }

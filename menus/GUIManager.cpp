@@ -7,6 +7,7 @@
 #include "engine/OsServices.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
+#include "menus/LanguageSetting.h"
 #include "menus/LaterOwners.h"
 #include "progress/SaveManager.h"
 #include "progress/SelectMenu.h"
@@ -99,7 +100,7 @@ void GUIManager::Start() {
   androidTV = platform && platform->os && platform->os->IsTelevision();
 
   SelectMenu::refreshSpecial = true;
-  later::LanguageSetting::refreshLanguage = true;
+  LanguageSetting::refreshLanguage = true;
 
   if (kel::Display* display = platform ? platform->display : nullptr) {
     if (SaveManager::verticalSync == 1) {

@@ -1,5 +1,7 @@
 #include "menus/Languages.h"
 
+#include <string>
+
 namespace {
 
 const Languages::Entry& At(int language) {
@@ -52,4 +54,20 @@ std::string_view Languages::Code(int language) {
 
 kel::FontSpec Languages::Font(int language) {
   return kel::Fonts::ForScript(At(language).script);
+}
+
+kel::FontSpec Languages::Font(int language, bool bold) {
+  kel::FontSpec font = Font(language);
+  if (!bold) return font;
+  if (font.script == "Latn" || font.script == "Cyrl" || font.script == "Grek") {
+    font.file = "NotoSansDisplay-Bold.ttf";
+    return font;
+  }
+  size_t regular = font.file.find("-Regular.");
+  if (regular != std::string::npos) {
+    std::string boldFile = font.file;
+    boldFile.replace(regular, 9, "-Bold.");
+    if (!kel::Fonts::FindFontFile(boldFile).empty()) font.file = boldFile;
+  }
+  return font;
 }

@@ -21,4 +21,8 @@ class Languages {
   static std::string_view Code(int language);
   // The font the language's labels are drawn in; English's for a number out of range.
   static kel::FontSpec Font(int language);
+  // The same for bold words: the bold display face for the scripts it covers (Latin, Cyrillic,
+  // Greek), else the bold face of the language's own family where the system has one (Arabic,
+  // Thai and the CJK collection, whose faces keep their order), else the regular face.
+  static kel::FontSpec Font(int language, bool bold);
 };

@@ -8,8 +8,7 @@ namespace {
 // One table per owner, all under one dump entry until the owners arrive as classes of their own.
 const kel::Blackboard board{
     "LaterOwners",
-    {{"LanguageSetting", {{"refreshLanguage", LanguageSetting::refreshLanguage}}},
-     {"ResolutionMenu",
+    {{"ResolutionMenu",
       {{"ApplyButton", ResolutionMenu::ApplyButton},
        {"verticalSyncToggle", ResolutionMenu::verticalSyncToggle},
        {"starsToggle", ResolutionMenu::starsToggle},

@@ -333,20 +333,7 @@ std::string Labels::Current(std::string_view key) {
 }
 
 kel::FontSpec Labels::Font(int language, bool bold) {
-  kel::FontSpec font = Languages::Font(language);
-  if (!bold) return font;
-  if (font.script == "Latn" || font.script == "Cyrl" || font.script == "Grek") {
-    font.file = "NotoSansDisplay-Bold.ttf";
-    return font;
-  }
-  // The language's own face in bold, where the system has one.
-  size_t regular = font.file.find("-Regular.");
-  if (regular != std::string::npos) {
-    std::string boldFile = font.file;
-    boldFile.replace(regular, 9, "-Bold.");
-    if (!kel::Fonts::FindFontFile(boldFile).empty()) font.file = boldFile;
-  }
-  return font;
+  return Languages::Font(language, bold);
 }
 
 void TranslatedText::Update() {

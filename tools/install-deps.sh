@@ -13,6 +13,7 @@ kind="${1:-ci}"
 play=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libopenal-dev libbox2d-dev
+  libfribidi-dev
   libglm-dev nlohmann-json3-dev libcli11-dev
   fonts-noto-core fonts-noto-cjk
 )

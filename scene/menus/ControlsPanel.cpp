@@ -23,13 +23,14 @@ void BuildControls(kel::Scene& scene, Menus& m) {
   Heading(panel, "controls.title", 3.3f);
 
   kel::Object& how = Child(panel, "HowToSteer", vec3(0.0f, 2.3f, 0.0f));
-  Label(how, "controls.how", 0.25f, layer::kText, kSoft, false).maxWidth = 5.6f;
+  Label(how, "controls.how", 0.25f, layer::kText, kSoft, false).fitBox = vec2(5.6f, 0.72f);
   kel::Object& defaults = Child(panel, "DefaultInputs", vec3(0.0f, 1.6f, 0.0f));
-  Label(defaults, "controls.defaults", 0.24f, layer::kText, kSoft, false).maxWidth = 5.6f;
+  Label(defaults, "controls.defaults", 0.24f, layer::kText, kSoft, false).fitBox = vec2(5.6f, 0.4f);
 
   Row custom = ValueRow(panel, "CustomRow", "", 0.62f, "controls.custom_button", Glyph::Gamepad);
   kel::Object& defaultMenu = Child(*custom.group, "DefaultMenu", vec3(1.46f, 0.0f, 0.0f));
-  Label(defaultMenu, "controls.not_set", 0.24f, layer::kText, kDim, false);
+  Label(defaultMenu, "controls.not_set", 0.24f, layer::kText, kDim, false).fitBox =
+      vec2(2.0f, 0.6f);
   kel::Object& customizedMenu = Child(*custom.group, "CustomizedMenu", vec3(1.46f, 0.0f, 0.0f));
   kel::Object& button01 = Child(customizedMenu, "Button01");
   Sprite(button01, menuart::RowPlate(vec2(2.0f, 0.5f)), vec2(2.0f, 0.5f), layer::kPlate + 1);

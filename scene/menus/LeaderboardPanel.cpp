@@ -44,10 +44,11 @@ void BuildLeaderboard(kel::Scene& scene, Menus& m) {
   const int text = layer::kBoard + 3;
   GlyphSprite(content, Glyph::Trophy, vec3(0.0f, 3.0f, 0.0f), 0.44f, text, kGold);
   Label(Child(content, "Heading", vec3(0.0f, 2.52f, 0.0f)), "leaderboard.title", 0.38f, text,
-        vec4(0.86f, 0.92f, 1.0f, 1.0f));
+        vec4(0.86f, 0.92f, 1.0f, 1.0f))
+      .fitBox = vec2(5.6f, 0.0f);
 
-  Label(Child(content, "BestLabel", vec3(0.0f, 2.0f, 0.0f)), "leaderboard.best", 0.19f, text,
-        kSoft);
+  Label(Child(content, "BestLabel", vec3(0.0f, 2.0f, 0.0f)), "leaderboard.best", 0.19f, text, kSoft)
+      .fitBox = vec2(5.6f, 0.0f);
   panel.bestText = &Text(Child(content, "Best", vec3(0.0f, 1.58f, 0.0f)), "0", 0.56f, text, kGold);
 
   struct Stat {
@@ -61,7 +62,8 @@ void BuildLeaderboard(kel::Scene& scene, Menus& m) {
   for (const Stat& s : stats) {
     kel::Object& tile = Child(content, std::string("Stat-") + s.key, vec3(s.x, 0.76f, 0.0f));
     Sprite(tile, menuart::RowPlate(vec2(1.8f, 0.74f)), vec2(1.8f, 0.74f), layer::kBoard + 2);
-    Label(Child(tile, "Label", vec3(0.0f, 0.17f, 0.0f)), s.key, 0.15f, text, kDim).maxWidth = 1.7f;
+    Label(Child(tile, "Label", vec3(0.0f, 0.17f, 0.0f)), s.key, 0.15f, text, kDim).fitBox =
+        vec2(1.7f, 0.3f);
     *s.field = &Text(Child(tile, "Value", vec3(0.0f, -0.12f, 0.0f)), "0", 0.28f, text, kWhite);
   }
 
@@ -78,7 +80,7 @@ void BuildLeaderboard(kel::Scene& scene, Menus& m) {
          vec2(5.6f, 0.04f), text - 1, kel::BlendMode::Additive, vec4(0.45f, 0.6f, 1.0f, 0.6f));
 
   kel::Object& empty = Child(content, "NoAchievements", vec3(0.0f, -1.2f, 0.0f));
-  Label(empty, "leaderboard.none", 0.22f, text, kDim, false).maxWidth = 5.4f;
+  Label(empty, "leaderboard.none", 0.22f, text, kDim, false).fitBox = vec2(5.4f, 0.7f);
   panel.emptyText = &empty;
   for (int i = 0; i < LeaderboardPanel::kRows; ++i) {
     const int column = i / (LeaderboardPanel::kRows / 2), line = i % (LeaderboardPanel::kRows / 2);
@@ -89,7 +91,7 @@ void BuildLeaderboard(kel::Scene& scene, Menus& m) {
     kel::TextRenderer& t = Text(Child(row, "Name", vec3(0.27f, 0.0f, 0.0f)), "", 0.17f, text,
                                 vec4(0.92f, 0.94f, 1.0f, 1.0f), false);
     t.align = kel::TextAlign::Left;
-    t.maxWidth = 2.55f;
+    t.fitBox = vec2(2.55f, 0.23f);
     panel.rows[static_cast<size_t>(i)] = &row;
     panel.rowTexts[static_cast<size_t>(i)] = &t;
     row.SetActive(false);

@@ -51,7 +51,7 @@ void BuildMainMenu(kel::Scene& scene, Menus& m) {
   m.rings = &rings;
 
   kel::Object& name = Child(panel, "PlanetName", vec3(0.0f, 2.06f, 0.0f));
-  Text(name, "", 0.26f, layer::kText, kSoft);
+  Text(name, "", 0.26f, layer::kText, kSoft).fitBox = vec2(4.6f, 0.0f);
   name.Add<PlanetNameText>();
 
   kel::Object& arrows = Child(panel, "SelectArrows");
@@ -68,11 +68,17 @@ void BuildMainMenu(kel::Scene& scene, Menus& m) {
   m.mainMenuPlay = play.object;
   kel::Object& title = Child(*play.object, "Title", vec3(play.Local(vec2(0.22f, 0.0f)), 0.0f));
   kel::Object& playText = Child(title, "MainPlayButtonText");
-  m.mainPlayButtonText = &Label(playText, "menu.play", play.Local(0.36f), layer::kFace + 2);
+  // LanguageSetting writes these words; they start in the saved language.
+  m.mainPlayButtonText =
+      &Text(playText, Labels::Current("menu.play"), play.Local(0.36f), layer::kFace + 2);
+  m.mainPlayButtonText->font = Labels::Font(SaveManager::language, true);
+  m.mainPlayButtonText->fitBox = play.Local(vec2(1.9f, 0.6f));
 
   kel::Object& points = Child(*play.object, "Points");
   kel::Object& unlock = Child(points, "UnlockLabel", vec3(play.Local(vec2(-0.12f, 0.0f)), 0.0f));
-  Label(unlock, "menu.unlock", play.Local(0.3f), layer::kFace + 2);
+  // Left of the price, clear of the symbol at the face's left end.
+  Label(unlock, "menu.unlock", play.Local(0.3f), layer::kFace + 2).fitBox =
+      play.Local(vec2(1.15f, 0.56f));
   GlyphSprite(points, Glyph::Star, vec3(play.Local(vec2(0.62f, 0.0f)), 0.0f), play.Local(0.3f),
               layer::kFace + 2, kGold);
   kel::Object& price = Child(points, "PointsNeeded", vec3(play.Local(vec2(0.82f, 0.0f)), 0.0f));
@@ -84,6 +90,7 @@ void BuildMainMenu(kel::Scene& scene, Menus& m) {
       Label(Child(purse, "YourPointsLabel", vec3(play.Local(vec2(-0.1f, 0.0f)), 0.0f)),
             "menu.your_points", play.Local(0.2f), layer::kText, kSoft);
   purseLabel.align = kel::TextAlign::Right;
+  purseLabel.fitBox = play.Local(vec2(1.6f, 0.3f));
   GlyphSprite(purse, Glyph::Star, vec3(play.Local(vec2(0.08f, 0.0f)), 0.0f), play.Local(0.2f),
               layer::kText, kGold);
   kel::Object& yourPoints = Child(purse, "YourPoints", vec3(play.Local(vec2(0.22f, 0.0f)), 0.0f));

@@ -66,7 +66,7 @@ kel::TextRenderer& LeftLabel(kel::Object& o, const std::string& key, float size,
                              float maxWidth, vec4 color) {
   kel::TextRenderer& t = Label(o, key, size, drawLayer, color);
   t.align = kel::TextAlign::Left;
-  t.maxWidth = maxWidth;
+  t.fitBox = vec2(maxWidth, 0.0f);
   return t;
 }
 
@@ -113,7 +113,9 @@ ButtonParts Button(kel::Object& parent, const std::string& name, vec3 at, vec2 w
   if (!key.empty()) {
     kel::Object& label = Child(*parts.object, "Label", vec3(parts.Local(vec2(textX, 0.0f)), 0.0f));
     kel::TextRenderer& t = Label(label, key, parts.Local(world.y * 0.4f), drawLayer + 2);
-    t.maxWidth = parts.Local(world.x - (glyph ? 1.2f * world.y : 0.4f * world.y));
+    // The words keep clear of the symbol and of the face's rounded ends.
+    t.fitBox =
+        parts.Local(vec2(world.x - (glyph ? 1.2f * world.y : 0.4f * world.y), 0.8f * world.y));
   }
   return parts;
 }
@@ -136,7 +138,8 @@ ButtonParts Toggle(kel::Object& parent, const std::string& name, vec3 at, vec2 w
   kel::Object& label =
       Child(*parts.object, "Label", vec3(parts.Local(vec2(iconX + 0.45f * world.y, 0.0f)), 0.0f));
   LeftLabel(label, key, parts.Local(world.y * 0.36f), layer::kFace + 2,
-            parts.Local(world.x - 2.6f * world.y));
+            parts.Local(world.x - 2.6f * world.y))
+      .fitBox.y = parts.Local(0.8f * world.y);
   return parts;
 }
 
@@ -153,7 +156,7 @@ kel::Object& PanelRoot(kel::Scene& scene, const std::string& name, float y, bool
 
 kel::Object& Heading(kel::Object& panel, const std::string& key, float y) {
   kel::Object& h = Child(panel, "Heading", vec3(0.0f, y, 0.0f));
-  Label(h, key, 0.46f, layer::kText, vec4(0.86f, 0.92f, 1.0f, 1.0f));
+  Label(h, key, 0.46f, layer::kText, vec4(0.86f, 0.92f, 1.0f, 1.0f)).fitBox = vec2(5.6f, 0.0f);
   // A thin line of light under the heading.
   Sprite(Child(h, "Rule", vec3(0.0f, -0.42f, 0.0f)), menuart::SoftLight(), vec2(3.6f, 0.05f),
          layer::kText - 1, kel::BlendMode::Additive, vec4(0.45f, 0.6f, 1.0f, 0.8f));
@@ -177,7 +180,9 @@ Row ValueRow(kel::Object& panel, const std::string& groupName, const std::string
     Sprite(*plate, menuart::RowPlate(size), size, layer::kPlate);
   }
   GlyphSprite(group, glyph, vec3(-2.42f, 0.0f, 0.0f), 0.38f, layer::kText, kSoft);
-  LeftLabel(Child(group, "Label", vec3(-2.1f, 0.0f, 0.0f)), key, 0.26f, layer::kText, 2.0f);
+  // Up to the left arrow, and two short lines at most inside the plate.
+  LeftLabel(Child(group, "Label", vec3(-2.1f, 0.0f, 0.0f)), key, 0.26f, layer::kText, 2.05f)
+      .fitBox.y = 0.66f;
   return {&group, plate};
 }
 

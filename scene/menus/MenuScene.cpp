@@ -17,6 +17,7 @@
 #include "menus/GUIManager.h"
 #include "menus/InputManager.h"
 #include "menus/Instruct.h"
+#include "menus/LanguageSetting.h"
 #include "progress/SelectMenu.h"
 #include "round/MainToGameplaySpinScript.h"
 #include "scene/Labels.h"
@@ -173,6 +174,17 @@ void WireMenus(kel::Scene& scene, const Menus& m) {
     gui.instructMenuGoButton = m.instructMenuGoButton;
     scene.Create("InputManager").Add<InputManager>().guiManager = &gui;
     WireButtonSizes(scene, m);
+  }
+  bool hasLanguages = false;
+  scene.ForEachObject(
+      [&](kel::Object& o) { hasLanguages = hasLanguages || o.Get<LanguageSetting>(); });
+  if (!hasLanguages && m.mainPlayButtonText) {
+    auto& languages = scene.Create("LanguageSetting").Add<LanguageSetting>();
+    languages.MainPlayButton = m.mainPlayButtonText;
+    languages.MainPlayButtonText = m.mainPlayButtonTexts;
+    for (int language = 0; language < Labels::LanguageCount(); ++language) {
+      languages.MainPlayButtonFonts.push_back(Labels::Font(language, true));
+    }
   }
   if (m.mainToGameplaySpinner && !m.mainToGameplaySpinner->Get<MainToGameplaySpinScript>()) {
     m.mainToGameplaySpinner->Add<MainToGameplaySpinScript>().player =

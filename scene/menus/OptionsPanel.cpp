@@ -7,12 +7,62 @@
 #include <string>
 #include <utility>
 
+#include "engine/Fonts.h"
 #include "engine/Scene.h"
 #include "engine/TextRenderer.h"
+#include "menus/LanguageGFXSwapper.h"
 #include "progress/SaveManager.h"
 #include "scene/Labels.h"
 
 namespace scene::menukit {
+
+namespace {
+
+// Between the language row's arrows.
+const vec2 kLanguageNameSize(1.5f, 0.5f);
+constexpr float kLanguageNameLetters = 0.27f;
+constexpr float kPixelsPerUnit = 256.0f;
+
+// Each language's name in its own script and bold face, centred on a picture of one size, made
+// smaller where a name is too long for the room between the arrows.
+std::vector<kel::TexturePtr> LanguageNamePictures() {
+  const int width = static_cast<int>(kLanguageNameSize.x * kPixelsPerUnit);
+  const int height = static_cast<int>(kLanguageNameSize.y * kPixelsPerUnit);
+  std::vector<kel::TexturePtr> pictures;
+  for (int language = 0; language < Labels::LanguageCount(); ++language) {
+    const std::string name = Labels::Get("language.name", language);
+    const kel::FontSpec font = Labels::Font(language, true);
+    int lineHeight = static_cast<int>(kLanguageNameLetters * kPixelsPerUnit);
+    kel::TextImage image = kel::Fonts::RenderUncached(name, font, lineHeight);
+    if (image.texture && (image.texture->width() > width || image.texture->height() > height)) {
+      float k = std::min(static_cast<float>(width) / static_cast<float>(image.texture->width()),
+                         static_cast<float>(height) / static_cast<float>(image.texture->height()));
+      lineHeight = std::max(1, static_cast<int>(static_cast<float>(lineHeight) * k));
+      image = kel::Fonts::RenderUncached(name, font, lineHeight);
+    }
+    auto picture = std::make_shared<kel::Texture>(
+        "language-" + std::string(Labels::LanguageCode(language)), width, height);
+    std::vector<uint8_t>& px = picture->pixels();
+    // White everywhere, so the filtered edges of the letters blend towards white.
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
+    if (image.texture) {
+      const kel::Texture& words = *image.texture;
+      const int x0 = (width - words.width()) / 2, y0 = (height - words.height()) / 2;
+      for (int y = 0; y < words.height(); ++y) {
+        for (int x = 0; x < words.width(); ++x) {
+          const int tx = x0 + x, ty = y0 + y;
+          if (tx < 0 || ty < 0 || tx >= width || ty >= height) continue;
+          px[(static_cast<size_t>(ty) * width + tx) * 4 + 3] =
+              words.pixels()[(static_cast<size_t>(y) * words.width() + x) * 4 + 3];
+        }
+      }
+    }
+    pictures.push_back(std::move(picture));
+  }
+  return pictures;
+}
+
+}  // namespace
 
 void BuildOptions(kel::Scene& scene, Menus& m) {
   kel::Object& panel = PanelRoot(scene, "OptionsMenu", kParked, false);
@@ -26,10 +76,14 @@ void BuildOptions(kel::Scene& scene, Menus& m) {
         kRowArrowScale);
   Arrow(*language.group, "Language_ArrowRight", vec3(arrowR, 0.0f, 0.0f), false, kRowArrow,
         kRowArrowScale);
-  kel::TextRenderer& languageName =
-      Label(Child(*language.group, "LanguageName", vec3(valueX, 0.0f, 0.0f)), "language.name",
-            0.27f, layer::kText);
-  languageName.maxWidth = 1.5f;
+  // The language's own name, as a picture per language that the swapper picks from.
+  kel::Object& languageName = Child(*language.group, "LanguageName", vec3(valueX, 0.0f, 0.0f));
+  std::vector<kel::TexturePtr> names = LanguageNamePictures();
+  Sprite(
+      languageName,
+      names[static_cast<size_t>(std::clamp(SaveManager::language, 0, Labels::LanguageCount() - 1))],
+      kLanguageNameSize, layer::kText);
+  languageName.Add<LanguageGFXSwapper>().buttonTextures = std::move(names);
   m.optionsMenuLanguage = language.plate;
 
   const vec2 meter = kMeterSize;

@@ -23,7 +23,8 @@ void BuildThanks(kel::Scene& scene, Menus& m) {
   logo.localScale = vec3(0.5f);
   Sprite(logo, menuart::Logo(), menuart::kLogoSize, layer::kText);
   Label(Child(panel, "Credit", vec3(0.0f, 1.5f, 0.0f)), "thanks.credit", 0.24f, layer::kText, kSoft,
-        false);
+        false)
+      .fitBox = vec2(5.6f, 0.0f);
 
   m.thanksMenuWebsite = Button(panel, "Thx_Website", vec3(0.0f, 0.62f, 0.0f), vec2(3.2f, 0.8f),
                                kBlue, "thanks.more_games", Glyph::Star, 0.65f)
@@ -47,7 +48,8 @@ void BuildThanks(kel::Scene& scene, Menus& m) {
                                menuart::RoundFace(0.86f, link.tint));
     GlyphSprite(*b.object, link.glyph, vec3(0.0f), b.Local(0.46f), layer::kFace + 2);
     Label(Child(*b.object, "Caption", vec3(0.0f, b.Local(-0.64f), 0.0f)), link.key, b.Local(0.24f),
-          layer::kText, kSoft);
+          layer::kText, kSoft)
+        .fitBox = b.Local(vec2(1.3f, 0.3f));
   }
 
   kel::Object& more = Child(panel, "Thx_OtherProjects", vec3(0.0f, -1.75f, 0.0f));

@@ -23,9 +23,9 @@ void BuildTutorial(kel::Scene& scene, Menus& m) {
   auto prompt = [&](const std::string& name, const std::string& big, const std::string& small) {
     // Above the outer ring, with its second line just inside it: no ring runs through a word.
     kel::Object& p = Child(panel, name, vec3(0.0f, 3.97f, 0.0f));
-    Label(p, big, 0.4f, layer::kText, vec4(0.9f, 0.95f, 1.0f, 1.0f));
+    Label(p, big, 0.4f, layer::kText, vec4(0.9f, 0.95f, 1.0f, 1.0f)).fitBox = vec2(6.0f, 0.6f);
     Label(Child(p, "More", vec3(0.0f, -0.7f, 0.0f)), small, 0.24f, layer::kText, kSoft, false)
-        .maxWidth = 6.0f;
+        .fitBox = vec2(6.0f, 0.6f);
     return &p;
   };
   kel::Object* prompt1 = prompt("InstructPrompt01", "tutorial.hold", "tutorial.hold_more");
@@ -49,7 +49,8 @@ void BuildTutorial(kel::Scene& scene, Menus& m) {
   ButtonParts go = Button(panel, "GoButton", vec3(0.0f, 0.0f, 0.0f), vec2(2.3f, 0.78f), kBlue,
                           "tutorial.go", Glyph::Play);
   Label(Child(*go.object, "Ready", vec3(0.0f, go.Local(0.72f), 0.0f)), "tutorial.ready",
-        go.Local(0.3f), layer::kText, kSoft);
+        go.Local(0.3f), layer::kText, kSoft)
+      .fitBox = go.Local(vec2(4.0f, 0.5f));
   go.object->SetActive(false);
   m.instructMenuGoButton = go.object;
 

@@ -215,6 +215,23 @@ TEST(FontsTest, BidiRunsAndTheirVisualOrder) {
       {"Latin inside Arabic", "ابج ab دهو", R, {{0, 4, 1}, {4, 6, 2}, {6, 10, 1}}, {2, 1, 0}},
       {"brackets take the paragraph's side", "(ابج)", R, {{0, 5, 1}}, {0}},
       {"a mark stays with its letter", "ab\u0301c", L, {{0, 4, 0}}, {0}},
+      // Where a one-level reading goes wrong: digits after a Latin word inside Arabic belong to
+      // the Latin run, and a number between Arabic words keeps its place among them.
+      {"Latin with a number inside Arabic",
+       "ابج ab 12 دهو",
+       R,
+       {{0, 4, 1}, {4, 9, 2}, {9, 13, 1}},
+       {2, 1, 0}},
+      {"a number between Arabic words",
+       "النقاط 120 هنا",
+       R,
+       {{0, 7, 1}, {7, 10, 2}, {10, 14, 1}},
+       {2, 1, 0}},
+      {"an Arabic paragraph opening with a Latin word",
+       "Kelvane من إنتاج Fellwick",
+       R,
+       {{0, 7, 2}, {7, 17, 1}, {17, 25, 2}},
+       {2, 1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -10,6 +10,7 @@
 #include "enemies/SpecialBlackHoles.h"
 #include "engine/StateRegistry.h"
 #include "menus/Instruct.h"
+#include "menus/LanguageSetting.h"
 #include "menus/LaterOwners.h"
 #include "menus/Links.h"
 #include "menus/MenuSpawner.h"
@@ -279,10 +280,10 @@ TEST_F(ButtonActions, LanguageStepsWrapAroundTheTwentySixLanguages) {
         LanguageCase{-3, 25, 0}}) {
     SCOPED_TRACE(c.start);
     SaveManager::language = c.start;
-    later::LanguageSetting::refreshLanguage = false;
+    LanguageSetting::refreshLanguage = false;
     Press("Language_ArrowLeft");
     EXPECT_EQ(SaveManager::language, c.left);
-    EXPECT_TRUE(later::LanguageSetting::refreshLanguage);
+    EXPECT_TRUE(LanguageSetting::refreshLanguage);
     EXPECT_EQ(sprite->texture, vibrateOff[c.left]) << "the toggle's label follows the language";
     SaveManager::language = c.start;
     Press("Language_ArrowRight");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/AudioSource.h"
+#include "menus/LanguageSetting.h"
 #include "menus/LaterOwners.h"
 #include "progress/SaveManager.h"
 #include "progress/SelectMenu.h"
@@ -60,7 +61,7 @@ TEST_F(ScreenState, TheFirstStartCountsItselfSavesAndLocksTouch) {
   EXPECT_FALSE(selectArrows->activeSelf()) << "no planet arrows before the first round";
   EXPECT_FALSE(SelectMenu::refreshPlanet);
   EXPECT_TRUE(SelectMenu::refreshSpecial);
-  EXPECT_TRUE(later::LanguageSetting::refreshLanguage);
+  EXPECT_TRUE(LanguageSetting::refreshLanguage);
   EXPECT_TRUE(GUIManager::disableTouch);
   EXPECT_TRUE(Called(display, "SetVSyncCount 0"));
   EXPECT_TRUE(Called(display, "SetTargetFrameRate 60"));

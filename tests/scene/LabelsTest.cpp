@@ -183,9 +183,10 @@ TEST_F(LabelsTest, TranslatedTextFollowsTheChosenLanguageAndItsFont) {
   EXPECT_EQ(text.text, "EXIT >");
   EXPECT_EQ(text.font.script, "Latn");
 
-  SaveManager::language = 5;  // Arabic: no table yet, but its script and direction already
+  SaveManager::language = 5;  // Arabic: its own words, script and direction
   scene.Tick(1.0f / 60.0f);
-  EXPECT_EQ(text.text, "EXIT >");
+  EXPECT_EQ(text.text, Labels::Get("menu.exit", 5) + " >");
+  EXPECT_NE(text.text, "EXIT >");
   EXPECT_EQ(text.font.script, "Arab");
   EXPECT_EQ(text.font.direction, kel::TextDirection::RightToLeft);
 
