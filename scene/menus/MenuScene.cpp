@@ -23,6 +23,7 @@
 #include "scene/art/ArenaArt.h"
 #include "scene/art/MenuArt.h"
 #include "scene/art/PlanetArt.h"
+#include "scene/menus/BackgroundVideo.h"
 #include "scene/menus/MenuKit.h"
 #include "sound/AudioManager.h"
 
@@ -129,6 +130,8 @@ Menus BuildMenuContent(kel::Scene& scene) {
   BuildSplash(scene, m);
   BuildEndScreenExtras(scene, m);
   BuildTemplates(scene, m);
+  BuildBackgroundVideo(scene);
+  BuildMenuDecor(scene, m.rings);
   return m;
 }
 
