@@ -19,6 +19,8 @@
 #include "progress/SelectMenu.h"
 #include "round/Gameplay.h"
 #include "sound/AudioManager.h"
+#include "sound/MusicVolumeImages.h"
+#include "sound/SFXVolumeImages.h"
 
 namespace {
 
@@ -258,25 +260,25 @@ void GUIManager::PlayMenuClick() {
 void GUIManager::AudioDown() {
   SaveManager::audioVolume = VolumeDown(SaveManager::audioVolume);
   AudioManager::setVol = true;
-  later::SFXVolumeImages::sfxImageRefresh = true;
+  SFXVolumeImages::sfxImageRefresh = true;
 }
 
 void GUIManager::AudioUp() {
   SaveManager::audioVolume = VolumeUp(SaveManager::audioVolume);
   AudioManager::setVol = true;
-  later::SFXVolumeImages::sfxImageRefresh = true;
+  SFXVolumeImages::sfxImageRefresh = true;
 }
 
 void GUIManager::MusicDown() {
   SaveManager::musicVolume = VolumeDown(SaveManager::musicVolume);
   AudioManager::setVol = true;
-  later::MusicVolumeImages::musicImageRefresh = true;
+  MusicVolumeImages::musicImageRefresh = true;
 }
 
 void GUIManager::MusicUp() {
   SaveManager::musicVolume = VolumeUp(SaveManager::musicVolume);
   AudioManager::setVol = true;
-  later::MusicVolumeImages::musicImageRefresh = true;
+  MusicVolumeImages::musicImageRefresh = true;
 }
 
 void GUIManager::VibrateToggle() {

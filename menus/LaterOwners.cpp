@@ -15,9 +15,7 @@ const kel::Blackboard board{
        {"ResArrowLeftButton", ResolutionMenu::ResArrowLeftButton},
        {"ResArrowRightButton", ResolutionMenu::ResArrowRightButton},
        {"refreshAll", ResolutionMenu::refreshAll},
-       {"windowedToggle", ResolutionMenu::windowedToggle}}},
-     {"SFXVolumeImages", {{"sfxImageRefresh", SFXVolumeImages::sfxImageRefresh}}},
-     {"MusicVolumeImages", {{"musicImageRefresh", MusicVolumeImages::musicImageRefresh}}}}};
+       {"windowedToggle", ResolutionMenu::windowedToggle}}}}};
 }  // namespace
 
 void ResetStatics() {

@@ -17,14 +17,6 @@ struct ResolutionMenu {
   static void WindowedToggle() { windowedToggle = true; }
 };
 
-struct SFXVolumeImages {
-  static inline bool sfxImageRefresh = false;
-};
-
-struct MusicVolumeImages {
-  static inline bool musicImageRefresh = false;
-};
-
 void ResetStatics();
 
 }  // namespace later

@@ -16,6 +16,7 @@
 #include "scene/arena/Enemy02Content.h"
 #include "scene/arena/Enemy0506Content.h"
 #include "scene/arena/MotionContent.h"
+#include "sound/ControllerVibrate.h"
 
 namespace scene {
 
@@ -44,6 +45,8 @@ kel::Object& BuildCamera(kel::Scene& scene, Arena& arena) {
   kel::Object& holder = scene.Create("CamShaker");
   holder.tag = "CamShaker";
   holder.Add<CameraShakeNew>();
+  // The strong shakes ask for a vibration; it is served beside them.
+  holder.Add<ControllerVibrate>();
   kel::Object& cameraObject = Child(holder, "MainCamera", {0.0f, 0.0f, -10.0f});
   auto& camera = cameraObject.Add<kel::Camera>();
   camera.fitRadius = kFitRadius;

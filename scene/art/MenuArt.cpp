@@ -614,4 +614,92 @@ kel::TexturePtr SoftLight() {
   return light;
 }
 
+kel::TexturePtr FingerTap(bool pressed) {
+  return Cached(std::string("finger-tap-") + (pressed ? "down" : "up"), [&] {
+    const Canvas& g = GlyphCanvasCached(Glyph::Finger);
+    Canvas c(g.width, g.height, g.extent);
+    // Pressed, the finger sits lower and a little smaller, as if pushed into the glass.
+    const vec2 shift = pressed ? vec2(0.0f, -0.1f) : vec2(0.0f);
+    const float scale = pressed ? 0.92f : 1.0f;
+    c.Map([&](vec2 p, vec4) {
+      float a = g.Sample((p - shift) / scale).a;
+      vec4 out = vec4(a);
+      if (!pressed) return out;
+      // The spark where the fingertip meets the screen, above the tip of the glyph.
+      float spark = Gauss(glm::length(p - vec2(-0.08f, 0.62f)), 0.09f);
+      return Over(vec4(spark * 0.85f), out);
+    });
+    return ToBlended(c, std::string("finger-tap-") + (pressed ? "down" : "up"));
+  });
+}
+
+kel::TexturePtr Mascot(bool eyesOpen) {
+  return Cached(std::string("mascot-") + (eyesOpen ? "open" : "shut"), [&] {
+    Canvas big(256, 1.0f);
+    const float aa = big.texel() * 1.5f;
+    const vec3 skin(0.42f, 0.86f, 0.62f), shade(0.16f, 0.48f, 0.42f), dark(0.05f, 0.06f, 0.12f);
+    big.Paint([&](vec2 p) {
+      // Two antennae with glowing tips behind the head.
+      vec4 out(0.0f);
+      for (float side : {-1.0f, 1.0f}) {
+        float stalk = Segment(p, vec2(0.22f * side, 0.45f), vec2(0.42f * side, 0.86f), 0.03f);
+        out = Over(out, Pm(shade, Cover(stalk, aa)));
+        float tip = glm::length(p - vec2(0.42f * side, 0.86f)) - 0.08f;
+        out = Over(out, Pm(vec3(1.0f, 0.85f, 0.4f), Cover(tip, aa)));
+      }
+      // The head: a wide rounded egg, lit from the top left.
+      vec2 q = p - vec2(0.0f, 0.02f);
+      float head = glm::length(vec2(q.x / 0.78f, q.y / (q.y > 0.0f ? 0.62f : 0.54f))) - 1.0f;
+      float light = Smooth(-0.8f, 0.7f, 0.6f * p.y - 0.4f * p.x);
+      vec3 face = glm::mix(shade, skin, 0.35f + 0.65f * light);
+      out = Over(out, Pm(face, Cover(head * 0.55f, aa)));
+      // Two big eyes with catch-lights, or two shut lids.
+      for (float side : {-1.0f, 1.0f}) {
+        vec2 e = p - vec2(0.27f * side, 0.08f);
+        if (eyesOpen) {
+          float eye = glm::length(vec2(e.x / 0.8f, e.y)) - 0.17f;
+          out = Over(out, Pm(dark, Cover(eye, aa)));
+          float catchLight = glm::length(e - vec2(-0.05f, 0.06f)) - 0.05f;
+          out = Over(out, Pm(vec3(1.0f), Cover(catchLight, aa)));
+        } else {
+          float lid = Arc(e + vec2(0.0f, 0.08f), 0.13f, 0.022f, 0.35f, 2.79f);
+          out = Over(out, Pm(dark, Cover(lid, aa)));
+        }
+      }
+      // A small smile.
+      float smile = Arc(p - vec2(0.0f, -0.12f), 0.13f, 0.02f, 3.6f, 5.82f);
+      return Over(out, Pm(dark, Cover(smile, aa)));
+    });
+    return ToBlended(Half(big), std::string("mascot-") + (eyesOpen ? "open" : "shut"));
+  });
+}
+
+kel::TexturePtr VideoCloud(int clip, int part) {
+  clip = std::clamp(clip, 0, 2);
+  part = std::clamp(part, 0, 1);
+  return Cached("video-" + std::to_string(clip) + "-" + std::to_string(part), [&] {
+    // The arena's palette: violet and blue gas, a teal drift, a rose glow.
+    static const vec3 kInner[3] = {{0.55f, 0.35f, 1.0f}, {0.35f, 0.6f, 1.0f}, {1.0f, 0.4f, 0.7f}};
+    static const vec3 kOuter[3] = {{0.15f, 0.3f, 0.9f}, {0.55f, 0.3f, 0.95f}, {0.3f, 0.75f, 0.9f}};
+    const auto seed = static_cast<uint32_t>(4201 + 37 * clip + 11 * part);
+    Canvas c(192, 1.0f);
+    c.Light([&](vec2 p) {
+      float r = glm::length(p);
+      vec2 q = p;
+      if (clip == 1 && part == 0) {
+        // Two spiral arms: the angle winds with the log of the radius.
+        float a = AngleOf(p) - 3.2f * std::log(std::max(r, 0.02f));
+        q = vec2(std::cos(2.0f * a), std::sin(2.0f * a)) * (0.4f + r);
+      }
+      float warp = Fbm(q * 1.7f + vec2(3.1f), seed + 5u, 3);
+      float n = Fbm(q * (part == 0 ? 2.2f : 4.5f) + vec2(warp * 1.6f), seed, part == 0 ? 5 : 4);
+      float body = Smooth(0.38f, 0.85f, n) * (1.0f - Smooth(0.35f, 0.98f, r));
+      if (clip == 1 && part == 0) body = std::max(body, 0.7f * Gauss(r, 0.16f));
+      vec3 tint = glm::mix(kInner[clip], kOuter[clip], Smooth(0.0f, 0.9f, r + 0.3f * (n - 0.5f)));
+      return tint * body * (part == 0 ? 0.9f : 0.6f);
+    });
+    return ToLight(c, "video-" + std::to_string(clip) + "-" + std::to_string(part));
+  });
+}
+
 }  // namespace scene::menuart

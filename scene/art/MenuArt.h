@@ -71,4 +71,15 @@ kel::TexturePtr TouchRipple();
 // A soft spot of light for highlights and sparkles (light).
 kel::TexturePtr SoftLight();
 
+// The finger of the touch hint, resting (false) or pressed down onto the screen with a spark at
+// its tip (true), white on clear as the symbols are; the hint swaps between the two.
+kel::TexturePtr FingerTap(bool pressed);
+
+// The little alien of the thanks screen, eyes open or shut (blended, ±1 square).
+kel::TexturePtr Mascot(bool eyesOpen);
+
+// The background video's pictures (light, ±1 square, 192 texels): for each of its three clips a
+// cloud of gas (`part` 0) and a second, finer veil (`part` 1); clip 1's cloud is a spiral.
+kel::TexturePtr VideoCloud(int clip, int part);
+
 }  // namespace scene::menuart

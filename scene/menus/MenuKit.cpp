@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "effects/DestroyAfterTime.h"
+#include "effects/FadeAfterTime.h"
 #include "effects/SelectedFlashing.h"
 #include "engine/ParticleEffect.h"
 #include "engine/Scene.h"
@@ -235,6 +236,13 @@ kel::Object& Effect(kel::Scene& scene, const std::string& name, vec3 tint, float
       kel::ColorRange(vec4(glm::mix(tint, vec3(1.0f), 0.6f), 1.0f), vec4(tint, 1.0f));
   spark.drag = 2.2f;
   spark.stretch = 0.04f;
+  // A soft afterglow that lingers where the flash was, fades and goes by itself.
+  kel::Object& afterglow = Child(root, "Afterglow");
+  Sprite(afterglow, menuart::SoftLight(), vec2(size * 0.9f), drawLayer - 1,
+         kel::BlendMode::Additive, vec4(tint * 0.45f, 1.0f));
+  auto& fade = afterglow.Add<FadeAfterTime>();
+  fade.howLong = 0.2f;
+  fade.speed = 0.7f;
   return root;
 }
 kel::Object* FindIn(kel::Object* parent, const std::string& name) {

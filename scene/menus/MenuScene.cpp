@@ -24,6 +24,7 @@
 #include "scene/art/ArenaArt.h"
 #include "scene/art/MenuArt.h"
 #include "scene/art/PlanetArt.h"
+#include "scene/menus/BackgroundVideo.h"
 #include "scene/menus/MenuKit.h"
 #include "sound/AudioManager.h"
 
@@ -130,6 +131,8 @@ Menus BuildMenuContent(kel::Scene& scene) {
   BuildSplash(scene, m);
   BuildEndScreenExtras(scene, m);
   BuildTemplates(scene, m);
+  BuildBackgroundVideo(scene);
+  BuildMenuDecor(scene, m.rings);
   return m;
 }
 

@@ -167,25 +167,6 @@ class PlanetNameText : public kel::Script<PlanetNameText> {
   int shownLanguage_ = -1;
 };
 
-// The splash's fade, by the rule of the first-launch overlay: during the first five launches it
-// holds the touch lock, stays opaque for 2 s, fades at 1 / speed per second down to colorLow and
-// removes itself once it is nearly clear and 3.25 s have passed; from the sixth launch on it
-// removes itself at once. (When the effects' own overlay behaviour exists, it can take this
-// one's place: the fields are the same.)
-class SplashFade : public kel::Script<SplashFade> {
- public:
-  kel::ObjectRef border;  // the own object, set at start
-  glm::vec4 color{1.0f};
-  bool goDown = true;
-  float speed = 1.0f;
-  // Below 0.01, so that the fade reaches the point where the overlay goes.
-  float colorLow = 0.005f;
-  float timer = 0.0f;
-
-  void Start() override;
-  void Update() override;
-};
-
 // Gives the sprites and texts under its object the alpha of its own sprite, as it is after this
 // frame's update, so a fade of one picture fades a whole panel (the splash).
 class FadeChildren : public kel::Script<FadeChildren> {

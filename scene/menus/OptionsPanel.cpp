@@ -13,6 +13,8 @@
 #include "menus/LanguageGFXSwapper.h"
 #include "progress/SaveManager.h"
 #include "scene/Labels.h"
+#include "sound/MusicVolumeImages.h"
+#include "sound/SFXVolumeImages.h"
 
 namespace scene::menukit {
 
@@ -98,16 +100,23 @@ void BuildOptions(kel::Scene& scene, Menus& m) {
     Sprite(picture, m.volumeSteps[static_cast<size_t>(step)], meter, layer::kText);
     return std::make_pair(row.plate, &picture);
   };
+  // Each meter follows its volume from the first time the panel shows.
+  auto follow = [&](auto& meterImages, kel::Object& picture) {
+    meterImages.audioButton = &picture;
+    meterImages.audioButtonTextures = m.volumeSteps;
+  };
   auto sfx =
       volumeRow("SFXRow", "AudioEnabler", 1.6f, "options.sound", Glyph::Speaker, "SFX_ArrowLeft",
                 "SFX_ArrowRight", "SFXVolumeImage", SaveManager::audioVolume);
   m.optionsMenuSFX = sfx.first;
   m.sfxVolumeImage = sfx.second;
+  follow(sfx.second->Add<SFXVolumeImages>(), *sfx.second);
   auto music =
       volumeRow("MusicRow", "MusicEnabler", 0.75f, "options.music", Glyph::Note, "Music_ArrowLeft",
                 "Music_ArrowRight", "MusicVolumeImage", SaveManager::musicVolume);
   m.optionsMenuMusic = music.first;
   m.musicVolumeImage = music.second;
+  follow(music.second->Add<MusicVolumeImages>(), *music.second);
 
   const vec2 wide = kWide;
   m.optionsMenuVibrate = Toggle(panel, "VibrateToggle", vec3(0.0f, -0.1f, 0.0f), wide,

@@ -7,11 +7,10 @@
 #include <string>
 #include <utility>
 
+#include "effects/FadeInOutXL.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
-#include "menus/GUIManager.h"
-#include "progress/SaveManager.h"
 #include "scene/Labels.h"
 #include "scene/art/ArenaArt.h"
 #include "scene/art/MenuArt.h"
@@ -31,7 +30,8 @@ void BuildSplash(kel::Scene& scene, Menus& m) {
          kel::BlendMode::Additive);
   Label(Child(splash, "Studio", vec3(0.0f, -0.85f, 0.0f)), "splash.studio", 0.24f,
         layer::kSplash + 2, kSoft, false);
-  splash.Add<SplashFade>();
+  // Below 0.01, so that the fade reaches the point where the overlay goes.
+  splash.Add<FadeInOutXL>().colorLow = 0.005f;
   splash.Add<FadeChildren>();
   m.splash = &splash;
 }
@@ -39,35 +39,6 @@ void BuildSplash(kel::Scene& scene, Menus& m) {
 }  // namespace scene::menukit
 
 namespace scene {
-
-void SplashFade::Start() {
-  border = &object();
-  if (auto* sprite = object().Get<kel::SpriteRenderer>()) color = sprite->color;
-  color.a = 1.0f;
-}
-
-void SplashFade::Update() {
-  const float dt = scene().time().deltaTime();
-  if (SaveManager::timesOpened > 5) {
-    GUIManager::disableTouch = false;
-    scene().Destroy(border);
-    return;
-  }
-  GUIManager::disableTouch = true;
-  timer += dt;
-  if (auto* sprite = object().Get<kel::SpriteRenderer>()) sprite->color = color;
-  if (timer > 2.0f) {
-    if (color.a <= colorLow) {
-      goDown = false;
-    } else if (goDown) {
-      color.a -= dt / speed;
-    }
-  }
-  if (color.a < 0.01f && timer > 3.25f) {
-    GUIManager::disableTouch = false;
-    scene().Destroy(border);
-  }
-}
 
 void FadeChildren::Start() {
   parts_.clear();

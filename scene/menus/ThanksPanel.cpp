@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "effects/CharacterBlink.h"
 #include "engine/Scene.h"
 #include "scene/Labels.h"
 #include "scene/art/ArenaArt.h"
@@ -22,6 +23,11 @@ void BuildThanks(kel::Scene& scene, Menus& m) {
   kel::Object& logo = Child(panel, "Logo", vec3(0.0f, 2.22f, 0.0f));
   logo.localScale = vec3(0.5f);
   Sprite(logo, menuart::Logo(), menuart::kLogoSize, layer::kText);
+  // The studio's little alien beside the logo, blinking now and then.
+  kel::Object& mascot = Child(panel, "Mascot", vec3(-2.05f, 2.22f, 0.0f));
+  Sprite(mascot, menuart::Mascot(true), vec2(0.78f), layer::kText);
+  mascot.Add<CharacterBlink>().characterBlinkTextures = {menuart::Mascot(true),
+                                                         menuart::Mascot(false)};
   Label(Child(panel, "Credit", vec3(0.0f, 1.5f, 0.0f)), "thanks.credit", 0.24f, layer::kText, kSoft,
         false)
       .fitBox = vec2(5.6f, 0.0f);

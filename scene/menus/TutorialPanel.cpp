@@ -7,6 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "effects/FadeInAfterTime.h"
+#include "effects/FadeInOut.h"
+#include "effects/SwapTextureAfterTime.h"
 #include "engine/Scene.h"
 #include "menus/Instruct.h"
 #include "scene/Labels.h"
@@ -42,15 +45,29 @@ void BuildTutorial(kel::Scene& scene, Menus& m) {
   ripple.pulseAmount = 0.18f;
   ripple.pulseRate = 1.2f;
   ripple.ownPhase = false;
-  GlyphSprite(touch, Glyph::Finger, vec3(-0.85f, -0.02f, 0.0f), 0.3f, layer::kText);
-  LeftLabel(Child(touch, "Words", vec3(-0.45f, 0.0f, 0.0f)), "tutorial.touch", 0.24f, layer::kText,
-            3.0f, kSoft);
+  // The finger taps: down onto the glass and up again.
+  kel::Object& finger = Child(touch, "Finger", vec3(-0.85f, -0.02f, 0.0f));
+  Sprite(finger, menuart::FingerTap(false), vec2(0.3f), layer::kText);
+  auto& tap = finger.Add<SwapTextureAfterTime>();
+  tap.objectToSwapTextures = {menuart::FingerTap(false), menuart::FingerTap(true)};
+  tap.swapHowOften = 0.6f;
+  kel::Object& words = Child(touch, "Words", vec3(-0.45f, 0.0f, 0.0f));
+  LeftLabel(words, "tutorial.touch", 0.24f, layer::kText, 3.0f, kSoft);
+  // The words breathe, so the eye finds them under the busy arena.
+  auto& breathe = words.Add<FadeInOut>();
+  breathe.colorLow = 0.45f;
+  breathe.speed = 1.4f;
 
   ButtonParts go = Button(panel, "GoButton", vec3(0.0f, 0.0f, 0.0f), vec2(2.3f, 0.78f), kBlue,
                           "tutorial.go", Glyph::Play);
-  Label(Child(*go.object, "Ready", vec3(0.0f, go.Local(0.72f), 0.0f)), "tutorial.ready",
-        go.Local(0.3f), layer::kText, kSoft)
-      .fitBox = go.Local(vec2(4.0f, 0.5f));
+  kel::Object& ready = Child(*go.object, "Ready", vec3(0.0f, go.Local(0.72f), 0.0f));
+  Label(ready, "tutorial.ready", go.Local(0.3f), layer::kText, kSoft).fitBox =
+      go.Local(vec2(4.0f, 0.5f));
+  // The words come up a moment after the button, once the eye has found it.
+  auto& readyFade = ready.Add<FadeInAfterTime>();
+  readyFade.howLong = 0.35f;
+  readyFade.speed = 0.5f;
+  readyFade.max = kSoft.a;
   go.object->SetActive(false);
   m.instructMenuGoButton = go.object;
 

@@ -18,6 +18,8 @@
 #include "progress/SaveManager.h"
 #include "progress/SelectMenu.h"
 #include "sound/AudioManager.h"
+#include "sound/MusicVolumeImages.h"
+#include "sound/SFXVolumeImages.h"
 #include "tests/menus/MenuFixture.h"
 
 namespace menu_test {
@@ -215,9 +217,9 @@ TEST_F(ButtonActions, VolumeStepsStayOnTheTenthsGrid) {
     bool* refresh;
   };
   for (const Arrows& a : {Arrows{"SFX_ArrowLeft", "SFX_ArrowRight", &SaveManager::audioVolume,
-                                 &later::SFXVolumeImages::sfxImageRefresh},
+                                 &SFXVolumeImages::sfxImageRefresh},
                           Arrows{"Music_ArrowLeft", "Music_ArrowRight", &SaveManager::musicVolume,
-                                 &later::MusicVolumeImages::musicImageRefresh}}) {
+                                 &MusicVolumeImages::musicImageRefresh}}) {
     for (const VolumeCase& c : cases) {
       SCOPED_TRACE(::testing::Message() << a.down << " from " << c.start);
       *a.volume = c.start;

@@ -1,0 +1,24 @@
+#pragma once
+// The effect-volume meter of the options: shows the stored effect volume as one of eleven
+// pictures, and follows every step of the volume arrows.
+//
+// Sits on any object; audioButton is the meter's picture, audioButtonTextures its eleven steps
+// (volume 0.0, 0.1, ... 1.0).
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Texture.h"
+
+class SFXVolumeImages : public kel::Script<SFXVolumeImages> {
+ public:
+  // The meter shows a stale volume: raised by the effect-volume arrows and by the meter's start.
+  static inline bool sfxImageRefresh = false;
+
+  kel::ObjectRef audioButton;
+  std::vector<kel::TexturePtr> audioButtonTextures;
+
+  void Start() override;
+  void Update() override;
+
+  static void ResetStatics();
+};
