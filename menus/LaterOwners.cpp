@@ -9,14 +9,6 @@ namespace {
 const kel::Blackboard board{
     "LaterOwners",
     {{"LanguageSetting", {{"refreshLanguage", LanguageSetting::refreshLanguage}}},
-     {"ResolutionMenu",
-      {{"ApplyButton", ResolutionMenu::ApplyButton},
-       {"verticalSyncToggle", ResolutionMenu::verticalSyncToggle},
-       {"starsToggle", ResolutionMenu::starsToggle},
-       {"ResArrowLeftButton", ResolutionMenu::ResArrowLeftButton},
-       {"ResArrowRightButton", ResolutionMenu::ResArrowRightButton},
-       {"refreshAll", ResolutionMenu::refreshAll},
-       {"windowedToggle", ResolutionMenu::windowedToggle}}},
      {"SFXVolumeImages", {{"sfxImageRefresh", SFXVolumeImages::sfxImageRefresh}}},
      {"MusicVolumeImages", {{"musicImageRefresh", MusicVolumeImages::musicImageRefresh}}}}};
 }  // namespace

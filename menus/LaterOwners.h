@@ -10,18 +10,6 @@ struct LanguageSetting {
   static inline bool refreshLanguage = false;
 };
 
-struct ResolutionMenu {
-  static inline bool ApplyButton = false;
-  static inline bool verticalSyncToggle = false;
-  static inline bool starsToggle = false;
-  static inline bool ResArrowLeftButton = false;
-  static inline bool ResArrowRightButton = false;
-  static inline bool refreshAll = false;      // show and re-apply all current video settings
-  static inline bool windowedToggle = false;  // switch between windowed and full screen
-  static void RefreshGFX() { refreshAll = true; }
-  static void WindowedToggle() { windowedToggle = true; }
-};
-
 struct SFXVolumeImages {
   static inline bool sfxImageRefresh = false;
 };

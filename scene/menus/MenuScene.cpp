@@ -161,6 +161,7 @@ void WireMenus(kel::Scene& scene, const Menus& m) {
     gui.gameplayMenuLeaders = m.gameplayMenuLeaders;
     scene.Create("InputManager").Add<InputManager>().guiManager = &gui;
     WireButtonSizes(scene, m);
+    WireVideoOptions(scene, m);
   }
   if (m.mainToGameplaySpinner && !m.mainToGameplaySpinner->Get<MainToGameplaySpinScript>()) {
     m.mainToGameplaySpinner->Add<MainToGameplaySpinScript>().player =
