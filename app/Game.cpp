@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "app/ScriptPlayer.h"
 #include "engine/AudioDevice.h"
@@ -24,6 +25,7 @@
 #include "engine/SdlDisplay.h"
 #include "engine/SdlInput.h"
 #include "engine/StateRegistry.h"
+#include "engine/TextRenderer.h"
 #include "menus/GUIManager.h"
 #include "progress/SaveManager.h"
 #include "round/DebugFunctions.h"
@@ -83,6 +85,33 @@ void CatchStopSignals() {
   action.sa_flags = SA_RESTART | SA_RESETHAND;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+}
+
+// What every text on screen shows, by its object's name, for the state dump: a test or a bug
+// report can tell what the player saw. Texts that several objects share a name for (a button's
+// "Label") go by their parent's name too, "GoButton/Label", and by a number past that.
+nlohmann::json VisibleTexts(const Scene& scene) {
+  std::vector<std::pair<const Object*, std::string>> shown;
+  std::map<std::string, int> names;
+  scene.ForEachObject([&](Object& o) {
+    const auto* text = o.Get<TextRenderer>();
+    if (!text || !text->visible || text->text.empty() || text->color.a <= 0.0f) return;
+    if (!o.activeInHierarchy()) return;
+    shown.emplace_back(&o, text->text);
+    ++names[o.name];
+  });
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [object, text] : shown) {
+    std::string key = object->name;
+    if (names[key] > 1 && object->parent()) key = object->parent()->name + "/" + key;
+    if (out.contains(key)) {
+      int n = 2;
+      while (out.contains(key + " #" + std::to_string(n))) ++n;
+      key += " #" + std::to_string(n);
+    }
+    out[key] = text;
+  }
+  return out;
 }
 }  // namespace
 
@@ -337,6 +366,7 @@ void Game::Impl::Finish() {
     nlohmann::json state = StateRegistry::DumpAll();
     state["t"] = scene.time().realtimeSinceStartup() + scene.time().unscaledDeltaTime();
     state["frame"] = scene.time().frameCount() + 1;
+    state["VisibleText"] = VisibleTexts(scene);
     std::ofstream out(options.dumpStatePath);
     out << state.dump(2) << '\n';
     if (!out) {

@@ -5,6 +5,11 @@
 
 namespace kel {
 
+void Display::SetFocus(bool focused) {
+  if (hasFocus_ && !focused) ++focusLosses_;
+  hasFocus_ = focused;
+}
+
 FrameLimiter::Clock::duration FrameLimiter::Delay(Clock::time_point now, int fps) {
   if (fps <= 0) {
     started_ = false;

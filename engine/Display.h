@@ -27,9 +27,16 @@ class Display {
   virtual Resolution currentResolution() const = 0;
   // Pixels drawn into: the window's inside, or the headless picture.
   virtual glm::ivec2 screenSize() const = 0;
-  // Windowed: the window's size; full screen: the nearest mode the monitor has.
+  // Windowed: a window of that many pixels inside (never below the smallest window); full
+  // screen: the desktop covered at its own size, the size kept for the window to come back to.
   virtual void SetResolution(int width, int height, bool fullScreen) = 0;
   virtual bool fullScreen() const = 0;
+  // The pixels inside the window when it is windowed, or that it gets back on leaving full
+  // screen. Going back to a window at the full-screen size would leave a window as big as the
+  // monitor.
+  virtual glm::ivec2 windowedSize() const = 0;
+  // The smallest window the game lays out well; smaller asks are raised to it.
+  static constexpr glm::ivec2 kMinimumWindow{480, 360};
 
   // 0 off; 1 (or more) waits for the monitor's refresh.
   int vSyncCount() const { return vSyncCount_; }
@@ -45,11 +52,21 @@ class Display {
   virtual void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
+  // Whether the window has the keyboard focus; a display without a window always has it.
+  bool hasFocus() const { return hasFocus_; }
+  // How often the focus has gone since start, so that whoever looks once a frame also sees a
+  // loss that came and went between two looks.
+  int focusLosses() const { return focusLosses_; }
+  // The window (or a test) tells of a change of focus.
+  void SetFocus(bool focused);
+
  protected:
   int vSyncCount_ = 1;
   int targetFrameRate_ = -1;
   bool cursorVisible_ = true;
   bool quitRequested_ = false;
+  bool hasFocus_ = true;
+  int focusLosses_ = 0;
 };
 
 // A display with no screen: a fixed picture size, a made-up list of modes, and a log of the calls
@@ -64,9 +81,11 @@ class NullDisplay : public Display {
   std::vector<Resolution> supportedResolutions() const override { return modes_; }
   Resolution currentResolution() const override;
   glm::ivec2 screenSize() const override { return size_; }
-  // Recorded and remembered (fullScreen(), requested()); the picture keeps its size.
+  // Recorded and remembered (fullScreen(), requested(), windowedSize()); the picture keeps its
+  // size.
   void SetResolution(int width, int height, bool fullScreen) override;
   bool fullScreen() const override { return fullScreen_; }
+  glm::ivec2 windowedSize() const override { return windowed_; }
   void SetVSyncCount(int count) override;
   void SetTargetFrameRate(int fps) override;
   void SetCursorVisible(bool visible) override;
@@ -80,6 +99,7 @@ class NullDisplay : public Display {
   glm::ivec2 size_;
   std::vector<Resolution> modes_;
   Resolution requested_;
+  glm::ivec2 windowed_;
   bool fullScreen_ = false;
   std::vector<std::string> calls_;
 };

@@ -5,7 +5,7 @@
 namespace kel {
 
 NullDisplay::NullDisplay(glm::ivec2 size, std::vector<Resolution> modes)
-    : size_(size), modes_(std::move(modes)) {
+    : size_(size), modes_(std::move(modes)), windowed_(size) {
   if (modes_.empty()) modes_.push_back(Resolution{size_.x, size_.y, 60});
   requested_ = Resolution{size_.x, size_.y, 60};
 }
@@ -22,6 +22,7 @@ Resolution NullDisplay::currentResolution() const {
 void NullDisplay::SetResolution(int width, int height, bool fullScreen) {
   requested_ = Resolution{width, height, 60};
   fullScreen_ = fullScreen;
+  windowed_ = glm::max(glm::ivec2(width, height), kMinimumWindow);
   calls_.push_back("SetResolution " + std::to_string(width) + "x" + std::to_string(height) +
                    (fullScreen ? " fullscreen" : " windowed"));
 }

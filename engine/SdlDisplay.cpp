@@ -27,12 +27,13 @@ std::unique_ptr<SdlDisplay> OpenSdlDisplay(const SdlDisplayOptions& options, std
     if (error) *error = "no screen to open a window on";
     return nullptr;
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   display->window_ =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        std::max(1, options.width), std::max(1, options.height), flags);
   if (!display->window_) return fail("cannot open a window");
+  SDL_SetWindowMinimumSize(display->window_, Display::kMinimumWindow.x, Display::kMinimumWindow.y);
   Uint32 vsync = options.vSyncCount > 0 ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
   display->sdlRenderer_ =
       SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
@@ -48,6 +49,10 @@ std::unique_ptr<SdlDisplay> OpenSdlDisplay(const SdlDisplayOptions& options, std
   SDL_RendererInfo info;
   display->vSyncApplied_ = SDL_GetRendererInfo(display->sdlRenderer_, &info) == 0 &&
                            (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  display->windowedSize_ = display->screenSize();
+  if (options.fullScreen) {
+    display->windowedSize_ = glm::ivec2(std::max(1, options.width), std::max(1, options.height));
+  }
   SDL_AddEventWatch(&SdlDisplay::Watch, display.get());
   display->watching_ = true;
   return display;
@@ -111,32 +116,46 @@ bool SdlDisplay::fullScreen() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+glm::vec2 SdlDisplay::PixelRatio() const {
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph) != 0 || w <= 0 || h <= 0 || pw <= 0 ||
+      ph <= 0) {
+    return glm::vec2(1.0f);
+  }
+  return glm::vec2(static_cast<float>(pw) / static_cast<float>(w),
+                   static_cast<float>(ph) / static_cast<float>(h));
+}
+
+glm::ivec2 SdlDisplay::windowedSize() const {
+  return fullScreen() ? windowedSize_ : screenSize();
+}
+
 void SdlDisplay::SetResolution(int width, int height, bool fullScreen) {
   if (width <= 0 || height <= 0) {
     LogWarning("ignored a screen size of " + std::to_string(width) + "x" + std::to_string(height));
     return;
   }
+  glm::ivec2 pixels = glm::max(glm::ivec2(width, height), kMinimumWindow);
+  // The window is sized in its own units, which a high-density screen halves.
+  glm::vec2 ratio = PixelRatio();
+  glm::ivec2 units = glm::max(glm::ivec2(glm::round(glm::vec2(pixels) / ratio)), kMinimumWindow);
+  windowedSize_ = pixels;
   if (fullScreen) {
-    SDL_DisplayMode want{};
-    want.w = width;
-    want.h = height;
-    SDL_DisplayMode closest;
-    int index = std::max(0, SDL_GetWindowDisplayIndex(window_));
-    bool ok = SDL_GetClosestDisplayMode(index, &want, &closest) != nullptr &&
-              SDL_SetWindowDisplayMode(window_, &closest) == 0 &&
-              SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
-    if (!ok) {
-      // The monitor cannot change mode: cover it at its own size instead.
-      LogInfo(std::string("no full-screen mode ") + std::to_string(width) + "x" +
-              std::to_string(height) + " (" + SDL_GetError() + "); using the desktop's");
-      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The desktop's own mode: no mode change, so leaving full screen or switching to another
+    // program is instant and the other windows keep their places. The size asked for is the one
+    // the window comes back at (SDL keeps it while full screen).
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      LogInfo(std::string("cannot go full screen (") + SDL_GetError() + ")");
     }
+    SDL_SetWindowSize(window_, units.x, units.y);
   } else {
+    bool wasFullScreen = this->fullScreen();
     SDL_SetWindowFullscreen(window_, 0);
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if (w != width || h != height) {
-      SDL_SetWindowSize(window_, width, height);
+    if (w != units.x || h != units.y) SDL_SetWindowSize(window_, units.x, units.y);
+    if (wasFullScreen || w != units.x || h != units.y) {
       SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
   }
@@ -167,6 +186,11 @@ bool SdlDisplay::HandleEvent(const SDL_Event& event) {
     if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
         event.window.event == SDL_WINDOWEVENT_RESIZED) {
       TellScene();
+      return true;
+    }
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+        event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+      SetFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
       return true;
     }
   }

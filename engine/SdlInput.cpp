@@ -339,6 +339,20 @@ void SdlEventTranslator::RemovePad(int32_t which, std::vector<InputEvent>& out) 
   out.push_back(Event(InputEvent::Kind::ControllerRemoved));
 }
 
+KeyCode SdlEventTranslator::FullScreenKey(KeyCode key, bool down, bool alt) {
+  const bool enter = key == KeyCode::Return || key == KeyCode::KeypadEnter;
+  if (down && enter && alt) {
+    enterAsF11_ = key;
+    return kF11;
+  }
+  // Released after Alt was let go, the Enter still ends as the F11 it began as.
+  if (!down && key == enterAsF11_) {
+    enterAsF11_ = KeyCode::None;
+    return kF11;
+  }
+  return key;
+}
+
 std::vector<InputEvent> SdlEventTranslator::Translate(const SDL_Event& event) {
   std::vector<InputEvent> out;
   switch (event.type) {
@@ -359,6 +373,7 @@ std::vector<InputEvent> SdlEventTranslator::Translate(const SDL_Event& event) {
           out.push_back(e);
         }
         heldKeys_.clear();
+        enterAsF11_ = KeyCode::None;
       }
       break;
     case SDL_KEYDOWN:
@@ -368,6 +383,7 @@ std::vector<InputEvent> SdlEventTranslator::Translate(const SDL_Event& event) {
       KeyCode key = KeyCodeFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
       if (key == KeyCode::None) break;
       bool down = event.type == SDL_KEYDOWN;
+      key = FullScreenKey(key, down, (event.key.keysym.mod & KMOD_ALT) != 0);
       auto held = std::find(heldKeys_.begin(), heldKeys_.end(), key);
       if (down && held == heldKeys_.end()) heldKeys_.push_back(key);
       if (!down && held != heldKeys_.end()) heldKeys_.erase(held);

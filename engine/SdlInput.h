@@ -24,6 +24,9 @@
 // takes a while to look at every input device. From then on controllers come and go while the
 // game runs. Mappings: SDL's own database, then a "gamecontrollerdb.txt" in the data folder, then
 // SDL_GAMECONTROLLERCONFIG when it is set (the player's own word wins).
+//
+// Alt+Enter comes out as F11, the full-screen key, from its press to its release: it switches the
+// window mode and is not also the menus' confirm.
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -52,6 +55,7 @@ class SdlEventTranslator {
  public:
   // Stick and trigger travel below this reads as rest; the rest is stretched back to 0…1.
   static constexpr float kDeadZone = 0.15f;
+  static constexpr KeyCode kF11 = static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + 10);
 
   // windowSize is in SDL's window coordinates (mouse events), pixelSize in the pixels of what is
   // drawn; they differ on high-density displays.
@@ -82,6 +86,8 @@ class SdlEventTranslator {
   };
 
   Pad& PadOf(int32_t which);
+  // The key a press or release reads as: an Enter with Alt held is the full-screen key.
+  KeyCode FullScreenKey(KeyCode key, bool down, bool alt);
 
   glm::vec2 MousePixels(int x, int y) const;
   glm::vec2 TouchPixels(float x, float y) const;
@@ -101,6 +107,7 @@ class SdlEventTranslator {
   std::map<std::pair<int64_t, int64_t>, int> fingers_;
   // Keys that went down and have not come up, released when the window loses the keyboard.
   std::vector<KeyCode> heldKeys_;
+  KeyCode enterAsF11_ = KeyCode::None;  // the Enter key held down as F11
   bool quit_ = false;
 };
 

@@ -11,10 +11,10 @@
 #include "menus/GUIManager.h"
 #include "menus/Instruct.h"
 #include "menus/LanguageSetting.h"
-#include "menus/LaterOwners.h"
 #include "menus/Links.h"
 #include "menus/MenuSpawner.h"
 #include "progress/CustomControls.h"
+#include "progress/ResolutionMenu.h"
 #include "progress/SaveManager.h"
 #include "progress/SelectMenu.h"
 #include "round/Gameplay.h"
@@ -187,7 +187,7 @@ const std::vector<GUIManager::NamedAction>& GUIManager::Actions() {
       {"ApplyButton",
        [](GUIManager& g) {
          g.PlayMenuClick();
-         later::ResolutionMenu::ApplyButton = true;
+         ResolutionMenu::ApplyButton = true;
        }},
       {"BackToOptions",
        [](GUIManager& g) {
@@ -197,27 +197,27 @@ const std::vector<GUIManager::NamedAction>& GUIManager::Actions() {
       {"Vsync",
        [](GUIManager& g) {
          g.PlayMenuClick();
-         later::ResolutionMenu::verticalSyncToggle = true;
+         ResolutionMenu::verticalSyncToggle = true;
        }},
       {"StarsToggle",
        [](GUIManager& g) {
          g.PlayMenuClick();
-         later::ResolutionMenu::starsToggle = true;
+         ResolutionMenu::starsToggle = true;
        }},
       {"ResArrowL",
        [](GUIManager& g) {
          g.PlayMenuClick();
-         later::ResolutionMenu::ResArrowLeftButton = true;
+         ResolutionMenu::ResArrowLeftButton = true;
        }},
       {"ResArrowR",
        [](GUIManager& g) {
          g.PlayMenuClick();
-         later::ResolutionMenu::ResArrowRightButton = true;
+         ResolutionMenu::ResArrowRightButton = true;
        }},
       {"Windowed",
        [](GUIManager& g) {
          g.PlayMenuClick();
-         later::ResolutionMenu::WindowedToggle();
+         ResolutionMenu::WindowedToggle();
        }},
       {"CustomControls",
        [](GUIManager& g) {

@@ -8,7 +8,6 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "menus/LanguageSetting.h"
-#include "menus/LaterOwners.h"
 #include "progress/SaveManager.h"
 #include "progress/SelectMenu.h"
 #include "sound/AudioManager.h"

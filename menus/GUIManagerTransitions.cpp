@@ -6,7 +6,7 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "menus/GUIManager.h"
-#include "menus/LaterOwners.h"
+#include "progress/ResolutionMenu.h"
 #include "progress/SaveManager.h"
 #include "progress/SelectMenu.h"
 #include "round/Gameplay.h"
@@ -52,7 +52,7 @@ void GUIManager::Transitions(float dt) {
          SaveManager::SaveData();
        }},
       {&optionsToVideo, &GUIManager::videoMenu, &GUIManager::optionsMenu, -1.0f, -9.94f, -kParked,
-       "options", "video", [](GUIManager&) { later::ResolutionMenu::RefreshGFX(); }},
+       "options", "video", [](GUIManager&) { ResolutionMenu::RefreshGFX(); }},
       {&videoToOptions, &GUIManager::optionsMenu, &GUIManager::videoMenu, 1.0f, 0.06f, kParked,
        "video", "options", nullptr},
       {&optionsToControls, &GUIManager::controlsMenu, &GUIManager::optionsMenu, -1.0f, -9.94f,

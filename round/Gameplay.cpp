@@ -3,8 +3,10 @@
 #include <string>
 
 #include "engine/Blackboard.h"
+#include "engine/Display.h"
 #include "engine/Input.h"
 #include "engine/KeyCodes.h"
+#include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "menus/GUIManager.h"
 #include "menus/MenuSpawner.h"
@@ -85,6 +87,7 @@ void Gameplay::Start() {
 }
 
 void Gameplay::Update() {
+  const bool focusWentAway = FocusWentAway();
   if (timedButtons1) EndScreenTiming();
   if (goButtonActivated) RoundReset();
   if (collided && doItOnce) {
@@ -100,6 +103,7 @@ void Gameplay::Update() {
     PauseRamp();
     if (pause) PausePanel();
     PauseToggle();
+    FocusPause(focusWentAway);
     if (unPauseResume) ResumeFromPanel();
     if (unPauseEnd) EndFromPanel();
     Show(scoreVisible, true);
@@ -289,6 +293,24 @@ void Gameplay::PauseToggle() {
   pause = !pause;
   isPaused = pause;
   Show(pauseMenu, pause);
+}
+
+bool Gameplay::FocusWentAway() {
+  kel::Display* display = scene().hasPlatform() ? scene().platform().display : nullptr;
+  if (!display) return false;
+  // Counted, not sampled: a loss and a return between two frames still pauses.
+  const int losses = display->focusLosses();
+  const bool went = losses != focusLossesSeen_;
+  focusLossesSeen_ = losses;
+  return went;
+}
+
+void Gameplay::FocusPause(bool focusWentAway) {
+  // A round already paused stays as it is, and one that is over has nothing to hold.
+  if (!focusWentAway || pause || (backButton && backButton->activeSelf())) return;
+  pause = true;
+  isPaused = true;
+  Show(pauseMenu, true);
 }
 
 void Gameplay::ResumeFromPanel() {

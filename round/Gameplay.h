@@ -113,6 +113,9 @@ class Gameplay : public kel::Script<Gameplay> {
   void PauseRamp();
   void PausePanel();
   void PauseToggle();
+  // A round whose window lost the focus pauses as the pause key pauses it.
+  void FocusPause(bool focusWentAway);
+  bool FocusWentAway();
   void ResumeFromPanel();
   void EndFromPanel();
   void ScoreBall();
@@ -128,4 +131,6 @@ class Gameplay : public kel::Script<Gameplay> {
   bool* AchievementFlag(int points);
   kel::AudioSource* music() const;
   float dt() const;
+
+  int focusLossesSeen_ = 0;
 };

@@ -8,30 +8,38 @@ namespace scene::arenakit {
 namespace {
 
 // A button: its face and collider, the highlight as its first child (the pause panel and the
-// controller navigation light it), then its icon and label.
+// controller navigation light it), then its icon and label. `size` is its size on screen at its
+// resting `scale`; everything under it is sized in its own units, so a press that grows the
+// button grows all of it, and the size restore puts back exactly this scale.
 kel::Object& Button(kel::Object& parent, const std::string& name, vec3 at, vec2 size, vec3 tint,
-                    const std::string& label, art::Icon icon, bool withIcon, int drawLayer) {
+                    const std::string& label, art::Icon icon, bool withIcon, int drawLayer,
+                    float scale = 1.0f) {
   kel::Object& b = Child(parent, name, at);
   b.tag = "Button";
-  b.Add<kel::TriggerVolume>(kel::TriggerVolume::Box(size));
+  b.localScale = vec3(scale);
+  const vec2 local = size / scale;
+  b.Add<kel::TriggerVolume>(kel::TriggerVolume::Box(local));
   kel::Object& highlight = Child(b, "Highlight");
-  Sprite(highlight, art::ButtonHighlight(size), size + vec2(2.0f * art::kHighlightMargin),
+  Sprite(highlight, art::ButtonHighlight(size), local + vec2(2.0f * art::kHighlightMargin / scale),
          drawLayer + 1, kel::BlendMode::Additive);
   highlight.SetActive(false);
-  Sprite(b, art::ButtonFace(size, tint), size, drawLayer);
+  Sprite(b, art::ButtonFace(size, tint), local, drawLayer);
   float textX = 0.0f;
   if (withIcon) {
-    float iconSize = size.y * 0.62f;
-    float iconX = label.empty() ? 0.0f : -0.5f * size.x + 0.55f * size.y;
+    float iconSize = local.y * 0.62f;
+    float iconX = label.empty() ? 0.0f : -0.5f * local.x + 0.55f * local.y;
     Sprite(Child(b, "Icon", {iconX, 0.0f, 0.0f}), art::IconPicture(icon), vec2(iconSize),
            drawLayer + 2);
-    textX = label.empty() ? 0.0f : 0.28f * size.y;
+    textX = label.empty() ? 0.0f : 0.28f * local.y;
   }
   if (!label.empty()) {
-    Text(Child(b, "Label", {textX, 0.0f, 0.0f}), label, size.y * 0.42f, drawLayer + 2);
+    Text(Child(b, "Label", {textX, 0.0f, 0.0f}), label, local.y * 0.42f, drawLayer + 2);
   }
   return b;
 }
+
+// The end screen's buttons rest at the size the button size restore puts back.
+constexpr float kEndButtonScale = 0.3f;
 
 }  // namespace
 
@@ -57,9 +65,9 @@ RoundScreen BuildRoundScreen(kel::Scene& scene) {
   const vec2 small(0.78f, 0.66f);
   const vec3 slate(0.42f, 0.48f, 0.9f);
   Button(highScoreVisible, "LeaderBoards", {0.0f, -3.1f, 0.0f}, small, slate, "",
-         art::Icon::Leaderboard, true, layer::kHud);
+         art::Icon::Leaderboard, true, layer::kHud, kEndButtonScale);
   Button(highScoreVisible, "TweetScore", {1.0f, -3.1f, 0.0f}, small, slate, "", art::Icon::Share,
-         true, layer::kHud);
+         true, layer::kHud, kEndButtonScale);
   r.highScoreVisible = &highScoreVisible;
 
   // The score bar: the ball's x scale is the way to the next point, filling from the left.
@@ -78,9 +86,9 @@ RoundScreen BuildRoundScreen(kel::Scene& scene) {
   // The end screen's replay and back buttons.
   r.replayButton =
       &Button(gui, "GoButton", {0.0f, -2.15f, 0.0f}, {2.7f, 0.68f}, vec3(0.36f, 0.5f, 1.0f),
-              "PLAY AGAIN", art::Icon::Replay, true, layer::kHud);
+              "PLAY AGAIN", art::Icon::Replay, true, layer::kHud, kEndButtonScale);
   r.backButton = &Button(gui, "BackFromGame", {-1.0f, -3.1f, 0.0f}, small, slate, "",
-                         art::Icon::Back, true, layer::kHud);
+                         art::Icon::Back, true, layer::kHud, kEndButtonScale);
 
   // The pause panel, over a dimmed arena. Its items carry their highlight as first child.
   kel::Object& pause = Child(gui, "PauseMenu");

@@ -29,12 +29,12 @@ void BuildEndScreenExtras(kel::Scene& scene, Menus& m) {
   const vec2 small(0.78f, 0.66f);
   if (!leaders) {
     leaders = Button(*group, "LeaderBoards", vec3(0.0f, -3.1f, 0.0f), small, kSlate, "",
-                     Glyph::Trophy, 1.0f, 50)
+                     Glyph::Trophy, 0.3f, 50)
                   .object;
   }
   if (!tweet) {
     tweet = Button(*group, "TweetScore", vec3(1.0f, -3.1f, 0.0f), small, kSlate, "",
-                   Glyph::Megaphone, 1.0f, 50)
+                   Glyph::Megaphone, 0.3f, 50)
                 .object;
   }
   m.gameplayMenuTweet = tweet;

@@ -154,5 +154,7 @@ void BuildLeaderboard(kel::Scene& scene, Menus& m);
 void BuildSplash(kel::Scene& scene, Menus& m);
 // The end screen's share and leaderboard buttons, with the best score in the arena's group.
 void BuildEndScreenExtras(kel::Scene& scene, Menus& m);
+// The video options' behaviours (ResolutionMenu, ResolutionManager) on objects of their own.
+void WireVideoOptions(kel::Scene& scene, const Menus& m);
 
 }  // namespace scene::menukit

@@ -177,6 +177,7 @@ void WireMenus(kel::Scene& scene, const Menus& m) {
     gui.instructMenuGoButton = m.instructMenuGoButton;
     scene.Create("InputManager").Add<InputManager>().guiManager = &gui;
     WireButtonSizes(scene, m);
+    WireVideoOptions(scene, m);
   }
   bool hasLanguages = false;
   scene.ForEachObject(

@@ -123,11 +123,13 @@ void PlanetSixteenHoles(kel::Scene& scene) {
 }
 
 // A round-screen button's highlight drawn and pulsing as the menus' are. Its sprite is the
-// button's size and the margin on every side, in the button's own units.
+// button's size and the margin on every side, in the button's own units; the margin and the
+// picture are in world units, and the button may rest at a scale of its own.
 void DressHighlight(kel::Object& highlight) {
   if (highlight.Get<SelectedFlashing>()) return;
   if (auto* sprite = highlight.Get<kel::SpriteRenderer>()) {
-    const vec2 size = sprite->size - vec2(2.0f * art::kHighlightMargin);
+    const vec2 world = sprite->size * vec2(highlight.lossyScale());
+    const vec2 size = world - vec2(2.0f * art::kHighlightMargin);
     if (size.x > 0.0f && size.y > 0.0f) {
       sprite->texture = menuart::Highlight(size, std::min(0.5f * size.y, 0.3f));
     }

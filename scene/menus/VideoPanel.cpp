@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "engine/Scene.h"
+#include "progress/ResolutionManager.h"
+#include "progress/ResolutionMenu.h"
 #include "progress/SaveManager.h"
 
 namespace scene::menukit {
@@ -36,6 +38,31 @@ void BuildVideo(kel::Scene& scene, Menus& m) {
          SaveManager::starsOn == 1);
   Button(panel, "BackToOptions", vec3(0.0f, -2.62f, 0.0f), vec2(2.4f, 0.7f), kBlue, "common.back",
          Glyph::Back);
+}
+
+void WireVideoOptions(kel::Scene& scene, const Menus& m) {
+  // On an object of its own that stays active: the full-screen key works on every screen.
+  auto& video = scene.Create("ResolutionMenu").Add<ResolutionMenu>();
+  auto sprite = [&](const char* name) -> kel::SpriteRenderer* {
+    kel::Object* button = FindIn(m.videoMenu, name);
+    return button ? button->Get<kel::SpriteRenderer>() : nullptr;
+  };
+  video.windowedButton = sprite("Windowed");
+  video.vsyncButton = sprite("Vsync");
+  video.starsButton = sprite("StarsToggle");
+  video.windowedButtonOnTextures = m.windowedOn;
+  video.windowedButtonOffTextures = m.windowedOff;
+  video.vsyncButtonOnTextures = m.vsyncOn;
+  video.vsyncButtonOffTextures = m.vsyncOff;
+  video.starsButtonOn = m.starsOn;
+  video.starsButtonOff = m.starsOff;
+  video.starsMenu = scene.FindByName("StarsMenu", true);
+  video.starsGameplay = scene.FindByName("StarsGameplay", true);
+  video.resolutionText = m.resolutionText;
+
+  // The camera fits the arena's circle to the shorter side of any window, and every panel is
+  // laid out inside that circle, so no shape needs stretching: every factor is 1.
+  scene.Create("ResolutionManager").Add<ResolutionManager>();
 }
 
 }  // namespace scene::menukit

@@ -11,10 +11,10 @@
 #include "engine/StateRegistry.h"
 #include "menus/Instruct.h"
 #include "menus/LanguageSetting.h"
-#include "menus/LaterOwners.h"
 #include "menus/Links.h"
 #include "menus/MenuSpawner.h"
 #include "progress/CustomControls.h"
+#include "progress/ResolutionMenu.h"
 #include "progress/SaveManager.h"
 #include "progress/SelectMenu.h"
 #include "sound/AudioManager.h"
@@ -391,12 +391,12 @@ TEST_F(ButtonActions, TheRequestButtonsRaiseTheirOwnersFlags) {
       {"BackToOptions", &GUIManager::videoToOptions, 1},
       {"CustomControls", &GUIManager::optionsToControls, 1},
       {"BackToOptions2", &GUIManager::controlsToOptions, 1},
-      {"ApplyButton", &later::ResolutionMenu::ApplyButton, 1},
-      {"Vsync", &later::ResolutionMenu::verticalSyncToggle, 1},
-      {"StarsToggle", &later::ResolutionMenu::starsToggle, 1},
-      {"ResArrowL", &later::ResolutionMenu::ResArrowLeftButton, 1},
-      {"ResArrowR", &later::ResolutionMenu::ResArrowRightButton, 1},
-      {"Windowed", &later::ResolutionMenu::windowedToggle, 1},
+      {"ApplyButton", &ResolutionMenu::ApplyButton, 1},
+      {"Vsync", &ResolutionMenu::verticalSyncToggle, 1},
+      {"StarsToggle", &ResolutionMenu::starsToggle, 1},
+      {"ResArrowL", &ResolutionMenu::ResArrowLeftButton, 1},
+      {"ResArrowR", &ResolutionMenu::ResArrowRightButton, 1},
+      {"Windowed", &ResolutionMenu::windowedToggle, 1},
       {"SetControls", &CustomControls::customize, 0},
       {"SetToDefault", &CustomControls::defaults, 0},
       {"Back", nullptr, 1},

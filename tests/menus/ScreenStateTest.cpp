@@ -8,7 +8,7 @@
 
 #include "engine/AudioSource.h"
 #include "menus/LanguageSetting.h"
-#include "menus/LaterOwners.h"
+#include "progress/ResolutionMenu.h"
 #include "progress/SaveManager.h"
 #include "progress/SelectMenu.h"
 #include "sound/AudioManager.h"
@@ -226,14 +226,14 @@ TEST_F(ScreenState, TheVideoAndControlsPanelsSlideBelowTheOptions) {
   for (const SubPanelCase& c : cases) {
     SCOPED_TRACE(c.open);
     kel::Object* panel = Named(c.panel);
-    later::ResolutionMenu::refreshAll = false;
+    ResolutionMenu::refreshAll = false;
     ClickNamed("OptionsMenu", c.open);
     ASSERT_TRUE(SlideEnds(*c.opening));
     EXPECT_EQ(panel->localPosition, glm::vec3(0.0f));
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(optionsMenu->localPosition, glm::vec3(0.0f, -10.0f, 0.0f));
     EXPECT_FALSE(optionsMenu->activeSelf());
-    EXPECT_EQ(later::ResolutionMenu::refreshAll, c.to == "video")
+    EXPECT_EQ(ResolutionMenu::refreshAll, c.to == "video")
         << "the video options show the current settings when they arrive";
 
     ClickNamed(c.panel, c.back);

@@ -2,7 +2,6 @@
 // menus built: every restored button exists and rests at the size the restore writes back.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "menus/ButtonResizeFix.h"
@@ -11,11 +10,6 @@
 
 namespace menu_test {
 namespace {
-
-// The end screen's buttons are built at scale 1 with their layout in those units; until they are
-// built at 0.3 the restore leaves them alone rather than shrink them.
-const std::set<std::string> kNotYetAtCanonicalSize{"GoButton", "BackFromGame", "TweetScore",
-                                                   "LeaderBoards"};
 
 TEST(ControlsWiring, EveryRestoredButtonRestsAtItsCanonicalSize) {
   MenuFixture f(MenuFixture::Build::Program);
@@ -27,10 +21,6 @@ TEST(ControlsWiring, EveryRestoredButtonRestsAtItsCanonicalSize) {
   for (const ButtonResizeFix::Canonical& c : ButtonResizeFix::Buttons()) {
     SCOPED_TRACE(c.name);
     kel::Object* button = (sizes->*c.button).get();
-    if (kNotYetAtCanonicalSize.count(c.name)) {
-      EXPECT_EQ(button, nullptr) << "a restore to 0.3 would shrink it";
-      continue;
-    }
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->CompareTag("Button"));
     EXPECT_EQ(button->localScale, c.scale) << "the first release would change it";
