@@ -4,6 +4,7 @@
 #include <array>
 
 #include "effects/SelectedFlashing.h"
+#include "effects/SelectedFlashingSpecial.h"
 #include "enemies/SpecialBlackHoles.h"
 #include "enemies/SpecialParticles.h"
 #include "engine/Log.h"
@@ -125,8 +126,9 @@ void PlanetSixteenHoles(kel::Scene& scene) {
 // A round-screen button's highlight drawn and pulsing as the menus' are. Its sprite is the
 // button's size and the margin on every side, in the button's own units; the margin and the
 // picture are in world units, and the button may rest at a scale of its own.
+template <class Flasher>
 void DressHighlight(kel::Object& highlight) {
-  if (highlight.Get<SelectedFlashing>()) return;
+  if (highlight.Get<Flasher>()) return;
   if (auto* sprite = highlight.Get<kel::SpriteRenderer>()) {
     const vec2 world = sprite->size * vec2(highlight.lossyScale());
     const vec2 size = world - vec2(2.0f * art::kHighlightMargin);
@@ -134,7 +136,7 @@ void DressHighlight(kel::Object& highlight) {
       sprite->texture = menuart::Highlight(size, std::min(0.5f * size.y, 0.3f));
     }
   }
-  highlight.Add<SelectedFlashing>();
+  highlight.Add<Flasher>();
 }
 
 // The end screen's items of the controller navigation are the round screen's own buttons.
@@ -152,7 +154,20 @@ void WireEndScreenItems(GUIManager& gui) {
   if (!gui.gameplayMenuBack) gui.gameplayMenuBack = find("BackFromGame");
   for (const kel::ObjectRef* item : {&gui.gameplayMenuTweet, &gui.gameplayMenuLeaders,
                                      &gui.gameplayMenuPlay, &gui.gameplayMenuBack}) {
-    if (kel::Object* highlight = *item ? (*item)->child(0) : nullptr) DressHighlight(*highlight);
+    if (kel::Object* highlight = *item ? (*item)->child(0) : nullptr) {
+      DressHighlight<SelectedFlashing>(*highlight);
+    }
+  }
+}
+
+// The pause panel's two items: the same highlight, pulsing on real time, since the round's clock
+// stands still behind the panel.
+void WirePauseItems(const Arena& arena) {
+  if (!arena.pauseMenu) return;
+  for (kel::Object* item : arena.pauseMenu->children()) {
+    if (item->name != "Pause-ResumeRound" && item->name != "Pause-EndRound") continue;
+    if (kel::Object* highlight = item->child(0))
+      DressHighlight<SelectedFlashingSpecial>(*highlight);
   }
 }
 
@@ -174,6 +189,7 @@ void WireMenus(kel::Scene& scene, const Arena& arena, const Menus& menus) {
   }
   if (!gui->gameGUI) gui->gameGUI = arena.gameGUI;
   WireEndScreenItems(*gui);
+  WirePauseItems(arena);
   if (!gui->GameMusicPlayer && arena.music)
     gui->GameMusicPlayer = arena.music->Get<kel::AudioSource>();
 

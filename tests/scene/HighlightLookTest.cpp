@@ -4,12 +4,14 @@
 // Pictures of the three go to KELVANE_PICTURE_DIR (or /tmp) as kelvane-highlight-*.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "effects/SelectedFlashing.h"
+#include "effects/SelectedFlashingSpecial.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Renderer.h"
@@ -150,6 +152,24 @@ TEST_F(HighlightLook, EveryNavigationItemHasAPulsingFrameAsItsFirstChild) {
     EXPECT_TRUE(sprite->texture);
     EXPECT_EQ(sprite->blend, kel::BlendMode::Additive);
     EXPECT_TRUE(highlight->Get<SelectedFlashing>());
+  }
+}
+
+// The pause panel's items carry the menus' highlight, pulsing on real time: behind the panel the
+// round's clock stands still, and a game-time pulse would freeze at whatever brightness it had.
+TEST_F(HighlightLook, PausePanelItemsPulseOnRealTime) {
+  for (const char* name : {"Pause-ResumeRound", "Pause-EndRound"}) {
+    SCOPED_TRACE(name);
+    kel::Object* item = made->scene.Find(std::string("GameGUI/PauseMenu/") + name, true);
+    ASSERT_TRUE(item);
+    kel::Object* highlight = item->child(0);
+    ASSERT_TRUE(highlight);
+    EXPECT_TRUE(highlight->Get<SelectedFlashingSpecial>());
+    EXPECT_FALSE(highlight->Get<SelectedFlashing>());
+    const auto* sprite = highlight->Get<kel::SpriteRenderer>();
+    ASSERT_TRUE(sprite);
+    EXPECT_TRUE(sprite->texture);
+    EXPECT_EQ(sprite->blend, kel::BlendMode::Additive);
   }
 }
 
