@@ -28,6 +28,7 @@ const std::vector<ButtonResizeFix::Canonical>& ButtonResizeFix::Buttons() {
       {&B::Music_ArrowLeft, "Music_ArrowLeft", rowArrow},
       {&B::Music_ArrowRight, "Music_ArrowRight", rowArrow},
       {&B::VibrateToggle, "VibrateToggle", button},
+      {&B::ReduceMotionToggle, "ReduceMotionToggle", button},
       {&B::VideoMenu, "VideoMenu", button},
       {&B::CustomControls, "CustomControls", button},
       {&B::BackOptions, "BackOptions", button},

@@ -22,7 +22,7 @@ class ButtonResizeFix : public kel::Script<ButtonResizeFix> {
   kel::ObjectRef MainPlayButton, Options, Exit;
   kel::ObjectRef Language_ArrowLeft, Language_ArrowRight, SFX_ArrowLeft, SFX_ArrowRight,
       Music_ArrowLeft, Music_ArrowRight;
-  kel::ObjectRef VibrateToggle, VideoMenu, CustomControls, BackOptions;
+  kel::ObjectRef VibrateToggle, ReduceMotionToggle, VideoMenu, CustomControls, BackOptions;
   kel::ObjectRef ResArrowL, ResArrowR;
   kel::ObjectRef ApplyButton, Windowed, Vsync, BackToOptions;
   kel::ObjectRef SetControls, SetToDefault, BackToOptions2;

@@ -198,11 +198,12 @@ void GUIManager::TutorialNavigation(float dt) {
 void GUIManager::OptionsNavigation(float dt) {
   if (!IsActive(optionsMenu) || disableTouch) return;
   joystickTimer += dt;
-  const Items items{{&optionsMenuLanguage, 0.0f},
-                    {&optionsMenuSFX, 1.0f},
-                    {&optionsMenuMusic, 2.0f},
-                    {&optionsMenuVibrate, 3.0f},
-                    {&optionsMenuBack, 6.0f}};
+  // The reduced-motion switch (7) sits between the vibration row and back; the panel's builder
+  // names it, so it is found here rather than wired.
+  const kel::ObjectRef calm = scene().FindByName("ReduceMotionToggle", true);
+  const Items items{
+      {&optionsMenuLanguage, 0.0f}, {&optionsMenuSFX, 1.0f}, {&optionsMenuMusic, 2.0f},
+      {&optionsMenuVibrate, 3.0f},  {&calm, 7.0f},           {&optionsMenuBack, 6.0f}};
   if (usingController) {
     // A television does not vibrate: its row goes, and up and down pass it by.
     if (androidTV) Show(optionsMenuVibrate, false);
@@ -210,22 +211,34 @@ void GUIManager::OptionsNavigation(float dt) {
   } else {
     Unlight(items);
   }
-  const float aboveBack = androidTV ? 2.0f : 3.0f;
-  const float belowMusic = androidTV ? 6.0f : 3.0f;
+  // Without the switch (a scene that does not build it) up and down pass its place by.
+  const float aboveCalm = androidTV ? 2.0f : 3.0f;
+  const float aboveBack = calm ? 7.0f : aboveCalm;
+  const float belowVibrate = calm ? 7.0f : 6.0f;
+  const float belowMusic = androidTV ? belowVibrate : 3.0f;
   // The video and controls rows (4 and 5) are the mouse's: from them up and down do nothing.
-  if (Up() && Step(optionsMenuSelected,
-                   {{6.0f, aboveBack}, {3.0f, 2.0f}, {2.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 6.0f}})) {
+  if (Up() && Step(optionsMenuSelected, {{6.0f, aboveBack},
+                                         {7.0f, aboveCalm},
+                                         {3.0f, 2.0f},
+                                         {2.0f, 1.0f},
+                                         {1.0f, 0.0f},
+                                         {0.0f, 6.0f}})) {
     Moved();
   }
-  if (Down() &&
-      Step(optionsMenuSelected,
-           {{0.0f, 1.0f}, {1.0f, 2.0f}, {2.0f, belowMusic}, {3.0f, 6.0f}, {6.0f, 0.0f}})) {
+  if (Down() && Step(optionsMenuSelected, {{0.0f, 1.0f},
+                                           {1.0f, 2.0f},
+                                           {2.0f, belowMusic},
+                                           {3.0f, belowVibrate},
+                                           {7.0f, 6.0f},
+                                           {6.0f, 0.0f}})) {
     Moved();
   }
   if (Confirm() && !InputManager::mouseDown) {
     if (optionsMenuSelected == 3.0f) {
       PlayMenuClick();
       VibrateToggle();
+    } else if (optionsMenuSelected == 7.0f && calm) {
+      ButtonPressed("ReduceMotionToggle");
     } else if (optionsMenuSelected == 6.0f && IsActive(optionsMenu) && !disableTouch) {
       PlayMenuClick();
       optionsToMain = true;

@@ -41,6 +41,7 @@ const HoverRow kHoverTable[] = {
     {"Music_ArrowLeft", &GUIManager::optionsMenuSelected, 2.0f},
     {"Music_ArrowRight", &GUIManager::optionsMenuSelected, 2.0f},
     {"VibrateToggle", &GUIManager::optionsMenuSelected, 3.0f},
+    {"ReduceMotionToggle", &GUIManager::optionsMenuSelected, 7.0f},
     {"VideoMenu", &GUIManager::optionsMenuSelected, 4.0f},
     {"CustomControls", &GUIManager::optionsMenuSelected, 5.0f},
     {"BackOptions", &GUIManager::optionsMenuSelected, 6.0f},

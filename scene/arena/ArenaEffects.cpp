@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "effects/CalmFlash.h"
 #include "effects/DestroyAfterTime.h"
 #include "engine/Scene.h"
 
@@ -38,6 +39,8 @@ kel::ParticleEffect& Shockwave(kel::Object& parent, const std::string& name, vec
   e.sizeOverLifetime =
       Grow({{0.0f, 1.0f}, {0.35f, 1.0f + (growth - 1.0f) * 0.62f}, {1.0f, growth}});
   e.colorOverLifetime = Fade({{0.0f, 1.0f}, {0.5f, 0.6f}, {1.0f, 0.0f}});
+  // A ring sweeping the arena is kept faint for players who asked for less motion.
+  e.object().Add<CalmFlash>().keep = 0.35f;
   return e;
 }
 
@@ -48,6 +51,8 @@ kel::ParticleEffect& Flash(kel::Object& parent, vec3 tint, float size, float lif
   e.startColor = vec4(glm::mix(tint, vec3(1.0f), 0.55f), 0.85f);
   e.sizeOverLifetime = Grow({{0.0f, 0.5f}, {0.2f, 1.1f}, {1.0f, 1.25f}});
   e.colorOverLifetime = Fade({{0.0f, 1.0f}, {0.3f, 0.45f}, {1.0f, 0.0f}});
+  // No burst of white light at all for players who asked for less flashing.
+  e.object().Add<CalmFlash>().keep = 0.0f;
   return e;
 }
 

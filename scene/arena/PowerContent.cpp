@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "effects/CalmFlash.h"
 #include "effects/ExplosionCustomizer.h"
 #include "effects/ScoreExplode.h"
 #include "engine/Fonts.h"
@@ -299,6 +300,8 @@ kel::Object& Blast(kel::Scene& scene) {
   inner.blend = kel::BlendMode::Additive;
   inner.layer = kEffectsLayer;
   inner.color = vec4(0.9f, 0.97f, 1.0f, 0.55f);
+  // With less motion asked for, the blast is a faint ring and no flash: it still shows its reach.
+  for (kel::SpriteRenderer* r : {&ring, &inner}) r->object().Add<CalmFlash>().keep = 0.35f;
   // Particles are sized by the object's scale when they are born, which is small: these numbers
   // are per unit of the full-size blast, divided by the start scale.
   const float k = 1.0f / kBlastStartScale;
@@ -308,6 +311,7 @@ kel::Object& Blast(kel::Scene& scene) {
   flash.startColor = vec4(0.8f, 0.93f, 1.0f, 0.9f);
   flash.sizeOverLifetime = Grow({{0.0f, 0.5f}, {0.3f, 1.2f}, {1.0f, 1.4f}});
   flash.colorOverLifetime = Fade({{0.0f, 1.0f}, {1.0f, 0.0f}});
+  flash.object().Add<CalmFlash>().keep = 0.0f;
   auto& sparks = Burst(root, "Sparks", 40, art::Spark());
   sparks.startSpeed = {2.5f * k, 5.5f * k};
   sparks.startSize = {0.05f * k, 0.1f * k};

@@ -1,5 +1,6 @@
 #include "scene/arena/ArenaKit.h"
 
+#include "effects/FreeBandPlacement.h"
 #include "engine/Scene.h"
 #include "engine/TriggerVolume.h"
 
@@ -41,6 +42,15 @@ kel::Object& Button(kel::Object& parent, const std::string& name, vec3 at, vec2 
 // The end screen's buttons rest at the size the button size restore puts back.
 constexpr float kEndButtonScale = 0.3f;
 
+// On a tall screen the piece moves into the empty sky above (+1) or below (-1) the rings, `into`
+// of the way from the rings' circle to the screen's edge.
+void InFreeBand(kel::Object& piece, float side, float into) {
+  auto& band = piece.Add<FreeBandPlacement>();
+  band.landscapeY = piece.localPosition.y;
+  band.side = side;
+  band.into = into;
+}
+
 }  // namespace
 
 RoundScreen BuildRoundScreen(kel::Scene& scene) {
@@ -55,19 +65,24 @@ RoundScreen BuildRoundScreen(kel::Scene& scene) {
   kel::Object& scoreText = Child(scoreVisible, "PlayerScoreText", {0.0f, -3.89f, 0.0f});
   r.scoreText = &Text(scoreText, "", 0.52f, layer::kHudText);
   r.scoreVisible = &scoreVisible;
+  InFreeBand(scoreText, -1.0f, 0.42f);
 
   // The best score and the end screen's share and leaderboard buttons, shown together.
   kel::Object& highScoreVisible = Child(gui, "HighScoreVisible");
-  Text(Child(highScoreVisible, "BestLabel", {0.0f, 2.3f, 0.0f}), "BEST", 0.2f, layer::kHudText,
-       vec4(0.72f, 0.78f, 1.0f, 0.85f));
-  r.highScoreText = &Text(Child(highScoreVisible, "PlayerHighScoreText", {0.0f, 1.95f, 0.0f}), "0",
-                          0.42f, layer::kHudText, vec4(1.0f, 0.86f, 0.55f, 1.0f));
+  kel::Object& bestLabel = Child(highScoreVisible, "BestLabel", {0.0f, 2.3f, 0.0f});
+  Text(bestLabel, "BEST", 0.2f, layer::kHudText, vec4(0.72f, 0.78f, 1.0f, 0.85f));
+  kel::Object& best = Child(highScoreVisible, "PlayerHighScoreText", {0.0f, 1.95f, 0.0f});
+  r.highScoreText = &Text(best, "0", 0.42f, layer::kHudText, vec4(1.0f, 0.86f, 0.55f, 1.0f));
+  InFreeBand(bestLabel, 1.0f, 0.58f);
+  InFreeBand(best, 1.0f, 0.42f);
   const vec2 small(0.78f, 0.66f);
   const vec3 slate(0.42f, 0.48f, 0.9f);
-  Button(highScoreVisible, "LeaderBoards", {0.0f, -3.1f, 0.0f}, small, slate, "",
-         art::Icon::Leaderboard, true, layer::kHud, kEndButtonScale);
-  Button(highScoreVisible, "TweetScore", {1.0f, -3.1f, 0.0f}, small, slate, "", art::Icon::Share,
-         true, layer::kHud, kEndButtonScale);
+  InFreeBand(Button(highScoreVisible, "LeaderBoards", {0.0f, -3.1f, 0.0f}, small, slate, "",
+                    art::Icon::Leaderboard, true, layer::kHud, kEndButtonScale),
+             -1.0f, 0.62f);
+  InFreeBand(Button(highScoreVisible, "TweetScore", {1.0f, -3.1f, 0.0f}, small, slate, "",
+                    art::Icon::Share, true, layer::kHud, kEndButtonScale),
+             -1.0f, 0.62f);
   r.highScoreVisible = &highScoreVisible;
 
   // The score bar: the ball's x scale is the way to the next point, filling from the left.
@@ -80,6 +95,7 @@ RoundScreen BuildRoundScreen(kel::Scene& scene) {
   fill.pivot = {0.0f, 0.5f};
   r.scoreBar = &bar;
   r.scoreBall = &ball;
+  InFreeBand(bar, 1.0f, 0.4f);
   // Shown by the round's start, hidden again at its end.
   bar.SetActive(false);
 
@@ -89,6 +105,8 @@ RoundScreen BuildRoundScreen(kel::Scene& scene) {
               "PLAY AGAIN", art::Icon::Replay, true, layer::kHud, kEndButtonScale);
   r.backButton = &Button(gui, "BackFromGame", {-1.0f, -3.1f, 0.0f}, small, slate, "",
                          art::Icon::Back, true, layer::kHud, kEndButtonScale);
+  InFreeBand(*r.replayButton, -1.0f, 0.3f);
+  InFreeBand(*r.backButton, -1.0f, 0.62f);
 
   // The pause panel, over a dimmed arena. Its items carry their highlight as first child.
   kel::Object& pause = Child(gui, "PauseMenu");

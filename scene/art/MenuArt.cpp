@@ -240,6 +240,19 @@ float GlyphDistance(Glyph glyph, vec2 p) {
       vec2 tip = 0.5f * n;
       return std::min(d, Triangle(p, tip + n * 0.22f, tip - n * 0.22f, tip - t * 0.3f));
     }
+    case Glyph::CalmMotion: {
+      // Two waves, each a sine line thickened by its slope, cut where the slash crosses them.
+      float waves = 1e9f;
+      for (float y0 : {0.24f, -0.24f}) {
+        const float amp = 0.09f, freq = 4.6f;
+        float dy = p.y - y0 - amp * std::sin(freq * p.x);
+        float slope = amp * freq * std::cos(freq * p.x);
+        float wave = std::abs(dy) / std::sqrt(1.0f + slope * slope) - line * 0.9f;
+        waves = std::min(waves, std::max(wave, std::abs(p.x) - 0.66f));
+      }
+      float slash = Segment(p, {-0.52f, -0.6f}, {0.52f, 0.6f}, line);
+      return std::min(std::max(waves, -(slash - 0.05f)), slash);
+    }
     case Glyph::Close:
       return std::min(Segment(p, {-0.45f, -0.45f}, {0.45f, 0.45f}, line * 1.3f),
                       Segment(p, {-0.45f, 0.45f}, {0.45f, -0.45f}, line * 1.3f));
@@ -326,7 +339,7 @@ kel::TexturePtr PaintRound(int chevron, float diameter, glm::vec3 tint) {
       float sd = glm::length(p) - r;
       float fill = Cover(sd, aa);
       float t = Smooth(-r, r, p.y);
-      vec4 out = Pm(glm::mix(tint * 0.2f, tint * 0.5f, t), 0.92f * fill);
+      vec4 out = Pm(glm::mix(tint * 0.2f, tint * 0.5f, t), fill);
       float rim = Cover(std::abs(sd + 0.012f) - 0.008f, aa);
       out = Over(out, Pm(glm::mix(tint, vec3(1.0f), 0.5f), 0.9f * rim));
       float sheen = fill * Smooth(0.1f * r, r, p.y) * 0.14f;
@@ -365,7 +378,8 @@ kel::TexturePtr ToggleFace(bool on, glm::vec2 size, glm::vec3 tint) {
       float t = Smooth(-half.y, half.y, p.y);
       vec3 glass = glm::mix(vec3(0.04f, 0.05f, 0.12f), vec3(0.1f, 0.11f, 0.24f), t);
       if (on) glass = glm::mix(glass, tint * 0.3f, 0.35f);
-      vec4 out = Pm(glass, 0.72f * fill);
+      // Solid under its words: nothing of the arena shows through a row.
+      vec4 out = Pm(glass, fill);
       float border = Cover(std::abs(sd + 0.008f) - 0.006f, aa);
       out = Over(out, on ? Pm(glm::mix(tint, vec3(1.0f), 0.35f), 0.75f * border)
                          : Pm(vec3(0.55f, 0.6f, 1.0f), 0.35f * border));
@@ -420,7 +434,8 @@ kel::TexturePtr RowPlate(glm::vec2 size) {
       float sd = RoundedBox(p, half, std::min(0.5f * size.y, 0.2f));
       float fill = Cover(sd, aa);
       float t = Smooth(-half.y, half.y, p.y);
-      vec4 out = Pm(glm::mix(vec3(0.04f, 0.05f, 0.12f), vec3(0.09f, 0.1f, 0.22f), t), 0.62f * fill);
+      // Solid under its words: nothing of the arena shows through a row.
+      vec4 out = Pm(glm::mix(vec3(0.04f, 0.05f, 0.12f), vec3(0.09f, 0.1f, 0.22f), t), fill);
       float border = Cover(std::abs(sd + 0.008f) - 0.005f, aa);
       return Over(out, Pm(vec3(0.55f, 0.6f, 1.0f), 0.3f * border));
     });

@@ -35,6 +35,8 @@ enum class Glyph {
   Close,
   Sync,
   Reset,
+  // Two gentle waves struck through: less motion and flashing.
+  CalmMotion,
 };
 kel::TexturePtr GlyphPicture(Glyph glyph);
 
@@ -51,7 +53,7 @@ kel::TexturePtr RoundFace(float diameter, glm::vec3 tint);
 kel::TexturePtr ToggleFace(bool on, glm::vec2 size, glm::vec3 tint);
 // Ten bars rising left to right, the first `step` of them lit (0 … 10).
 kel::TexturePtr VolumeMeter(int step, glm::vec2 size);
-// The translucent plate behind a row of the options.
+// The solid glass plate behind a row of the options.
 kel::TexturePtr RowPlate(glm::vec2 size);
 // The controller highlight of an item `size` across with corners of `corner` (half its height for
 // a disc): a bright line of light just outside its rim with a glow about it, the rim lit from

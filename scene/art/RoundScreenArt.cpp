@@ -76,7 +76,8 @@ kel::TexturePtr Panel(glm::vec2 size) {
     float fill = Cover(sd, aa);
     float t = Smooth(-half.y, half.y, p.y);
     vec3 col = glm::mix(vec3(0.025f, 0.025f, 0.07f), vec3(0.07f, 0.08f, 0.18f), t);
-    out = Over(out, vec4(col * 0.9f * fill, 0.9f * fill));
+    // Solid dark glass: the rings and stars must not run through the words on it.
+    out = Over(out, vec4(col * fill, fill));
     float border = Cover(std::abs(sd + 0.012f) - 0.009f, aa);
     out = Over(out, vec4(vec3(0.6f, 0.66f, 1.0f) * 0.7f * border, 0.7f * border));
     float sheen = Cover(std::abs(sd + 0.05f) - 0.004f, aa) * Smooth(half.y * 0.2f, half.y, p.y);
@@ -100,7 +101,8 @@ kel::TexturePtr ButtonFace(glm::vec2 size, glm::vec3 tint) {
     float fill = Cover(sd, aa);
     float t = Smooth(-half.y, half.y, p.y);
     vec3 col = glm::mix(tint * 0.22f, tint * 0.5f, t);
-    vec4 out(col * 0.95f * fill, 0.95f * fill);
+    // Opaque, so its label reads the same over the rings, the stars or a flash.
+    vec4 out(col * fill, fill);
     float border = Cover(std::abs(sd + 0.01f) - 0.008f, aa);
     vec3 rim = glm::mix(tint, vec3(1.0f), 0.45f);
     out = Over(out, vec4(rim * 0.9f * border, 0.9f * border));

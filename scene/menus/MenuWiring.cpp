@@ -20,6 +20,7 @@
 #include "scene/art/ArtSprite.h"
 #include "scene/art/MenuArt.h"
 #include "scene/art/PlanetArt.h"
+#include "scene/menus/FadeWhileShown.h"
 #include "scene/menus/HideWhileShown.h"
 #include "scene/menus/MenuScene.h"
 
@@ -123,6 +124,18 @@ void PlanetSixteenHoles(kel::Scene& scene) {
   holder.Add<SpecialBlackHoles>().planet16 = &holes;
 }
 
+// The arena's rings give way to the main menu: drawn behind it they cross its logo, the planet's
+// name and its buttons, and the menu has its own orbit about the planet on show.
+void RingsGiveWayToMainMenu(kel::Scene& scene, const Arena& arena, kel::Object* mainMenu) {
+  if (!mainMenu || scene.FindByName("MainMenuRingsFade", true)) return;
+  auto& fade = scene.Create("MainMenuRingsFade").Add<FadeWhileShown>();
+  fade.shown = mainMenu;
+  for (kel::Object* zone : arena.zones) {
+    if (auto* sprite = zone ? zone->Get<kel::SpriteRenderer>() : nullptr)
+      fade.sprites.push_back(sprite);
+  }
+}
+
 // A round-screen button's highlight drawn and pulsing as the menus' are. Its sprite is the
 // button's size and the margin on every side, in the button's own units; the margin and the
 // picture are in world units, and the button may rest at a scale of its own.
@@ -209,6 +222,7 @@ void WireMenus(kel::Scene& scene, const Arena& arena, const Menus& menus) {
     }
   }
   PlanetSixteenHoles(scene);
+  RingsGiveWayToMainMenu(scene, arena, menus.mainMenu);
 }
 
 }  // namespace scene

@@ -123,7 +123,7 @@ void BuildOptions(kel::Scene& scene, Menus& m) {
                                 "options.vibration", Glyph::Vibrate, SaveManager::vibrate == 1)
                              .object;
   Toggle(panel, "ReduceMotionToggle", vec3(0.0f, -0.95f, 0.0f), wide, "options.reduce_motion",
-         Glyph::Vibrate, SaveManager::reduceMotion == 1);
+         Glyph::CalmMotion, SaveManager::reduceMotion == 1);
 
   const vec2 half(2.72f, 0.7f);
   Button(panel, "VideoMenu", vec3(-1.44f, -1.85f, 0.0f), half, kSlate, "options.video",

@@ -189,7 +189,9 @@ TEST_F(HighlightLook, MainMenuOptionsAndEndScreen) {
   made->Frames(60);
   ASSERT_TRUE(made->menus.optionsMenu->activeSelf());
   ASSERT_FALSE(GUIManager::disableTouch);
-  Tap("up");  // from back to the vibration row
+  Tap("up");  // from back to the reduced-motion switch
+  ASSERT_EQ(GUIManager::optionsMenuSelected, 7.0f);
+  Tap("up");  // and on to the vibration row
   ASSERT_EQ(GUIManager::optionsMenuSelected, 3.0f);
   ExpectVisible(gui->optionsMenuVibrate, "options");
 

@@ -1,8 +1,8 @@
 // Pictures of the menus as a player sees them, drawn headless into /tmp/kelvane-menu-*.png in
-// landscape (1280 × 720) and portrait (720 × 1280): every panel brought to the camera as the
-// screen state machine brings it, the leaderboard panel with a few achievements, and a strip of
-// all 21 planets. The pictures are for looking at; the checks only make sure that each one was
-// drawn and is not an empty screen.
+// landscape (1280 × 720 and 1920 × 1080) and portrait (720 × 1280): every panel brought to the
+// camera as the screen state machine brings it, the leaderboard panel with a few achievements, and
+// a strip of all 21 planets. The pictures are for looking at; the checks only make sure that each
+// one was drawn and is not an empty screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,6 +32,8 @@ struct Size {
 };
 constexpr Size kLandscape{1280, 720, ""};
 constexpr Size kPortrait{720, 1280, "-portrait"};
+// The usual desktop screen, where a rounding gap between two pieces would show as a line.
+constexpr Size kFullHd{1920, 1080, "-1080p"};
 
 // How much the picture varies: an empty screen (or one flat veil) has almost none.
 double Spread(const kel::Texture& picture) {
@@ -83,7 +85,7 @@ TEST_F(MenuLookTest, EveryPanelLandscapeAndPortrait) {
   SaveManager::currentPlanet = 7;
   SaveManager::planet07 = 1;
   MenuFixture f;
-  for (Size size : {kLandscape, kPortrait}) {
+  for (Size size : {kLandscape, kPortrait, kFullHd}) {
     ShowOnly(f, f.menus.mainMenu);
     Shoot(f.scene, size, "main");
     ShowOnly(f, f.menus.optionsMenu);
@@ -144,11 +146,13 @@ TEST_F(MenuLookTest, LeaderboardEndScreenAndSplash) {
   }
   f.Frames(30);
   Shoot(f.scene, kLandscape, "end-screen");
+  Shoot(f.scene, kFullHd, "end-screen");
   f.games->ShowLeaderboardUI();
   f.Frames(5);
   EXPECT_TRUE(ok);
   Shoot(f.scene, kLandscape, "leaderboard");
   Shoot(f.scene, kPortrait, "leaderboard");
+  Shoot(f.scene, kFullHd, "leaderboard");
 
   f.menus.splash->SetActive(true);
   f.Frames(2);
