@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -15,11 +14,14 @@ std::string ProjectVersion() {
   std::ifstream in(std::string(KELVANE_SOURCE_DIR) + "/CMakeLists.txt");
   std::stringstream text;
   text << in.rdbuf();
-  std::smatch match;
+  // Read by hand: GCC 12's sanitizer build warns inside <regex> (a false maybe-uninitialized).
   const std::string all = text.str();
-  if (!std::regex_search(all, match, std::regex(R"(project\(Kelvane VERSION ([0-9.]+))")))
-    return "";
-  return match[1];
+  const std::string lead = "project(Kelvane VERSION ";
+  const size_t at = all.find(lead);
+  if (at == std::string::npos) return "";
+  const size_t from = at + lead.size();
+  const size_t to = all.find_first_not_of("0123456789.", from);
+  return all.substr(from, to == std::string::npos ? std::string::npos : to - from);
 }
 
 TEST(VersionTest, PrintsTheProjectsVersionAndStops) {
