@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/ReplaySession.h"
 #include "app/ScriptPlayer.h"
 #include "engine/AudioDevice.h"
 #include "engine/Camera.h"
@@ -67,6 +68,7 @@ constexpr const char* kWindowTitle = "Kelvane";
 struct Game::Impl {
   Options options;
   ScriptPlayer script;
+  ReplaySession replay;
   Trace trace;
   Platform platform;
 
@@ -95,6 +97,7 @@ struct Game::Impl {
   bool RunIsOver(long framesDone) const;
   void TakeDueScreenshots(bool finalFrame);
   bool SaveHeadlessPicture(const std::string& path, std::string* error);
+  bool AfterFrame(const std::vector<InputEvent>& events);
   void Finish();
 };
 
@@ -106,6 +109,10 @@ Game::~Game() = default;
 int Game::Run() {
   Impl& g = *impl_;
   SetLogVerbose(g.options.verbose);
+  if (std::string error; !g.replay.Prepare(g.options, &error)) {
+    std::fprintf(stderr, "kelvane: replay refused: %s\n", error.c_str());
+    return 2;
+  }
   if (!g.options.tracePath.empty() && !g.trace.OpenFile(g.options.tracePath)) {
     std::fprintf(stderr, "kelvane: --trace: cannot write \"%s\"\n", g.options.tracePath.c_str());
     return 2;
@@ -167,6 +174,7 @@ bool Game::Impl::OpenPlatform() {
   }
   platform.audio = audio.get();
   platform.os = os.get();
+  if (replay.playing()) return true;  // the recording's frame times stand in for the clock
   if (options.dt)
     scene.time().ForceFrameTime(static_cast<float>(*options.dt));
   else if (options.headless)
@@ -191,6 +199,7 @@ void Game::Impl::OpenStores() {
   std::filesystem::create_directories(dir, ec);
   if (ec) LogWarning("cannot make the data folder \"" + dir + "\": " + ec.message());
   platform.dataDir = dir;
+  replay.BeginRecording(options, dir);
   if (sdlInput) sdlInput->SetMappingFolder(dir);
   preferences = std::make_unique<PreferenceStore>(dir);
   saveFiles = std::make_unique<SaveFileLibrary>(dir);
@@ -217,6 +226,7 @@ void Game::Impl::StartUpWithoutMenus() {
 std::vector<InputEvent> Game::Impl::Events() {
   std::vector<InputEvent> events;
   if (sdlInput) events = sdlInput->Poll(window->window());
+  if (replay.playing()) return events;
   double now = scene.time().realtimeSinceStartup() + scene.time().unscaledDeltaTime();
   for (InputEvent& e : script.EventsDue(now, scene)) events.push_back(std::move(e));
   return events;
@@ -224,6 +234,7 @@ std::vector<InputEvent> Game::Impl::Events() {
 
 bool Game::Impl::RunIsOver(long framesDone) const {
   if (options.frames && framesDone >= *options.frames) return true;
+  if (replay.finished()) return true;
   if (options.seconds) {
     double elapsed = scene.time().realtimeSinceStartup() + scene.time().unscaledDeltaTime();
     if (elapsed >= *options.seconds - 1e-9) return true;
@@ -244,11 +255,18 @@ void Game::Impl::Loop() {
     Clock::time_point now = Clock::now();
     frameTime = frames == 0 ? 0.0f : std::chrono::duration<float>(now - last).count();
     last = now;
+    replay.BeforeFrame(frameTime, events, scene);
     scene.Tick(frameTime, events);
+    if (AfterFrame(events)) {
+      last = Clock::now();
+      limiter.Reset();
+    }
     // The recorder mixes only when told, so a recording follows the game's clock exactly.
     audio->Advance(scene.time().unscaledDeltaTime());
     ++frames;
-    if (window) {
+    if (window && replay.skipping()) {
+      TakeDueScreenshots(false);
+    } else if (window) {
       window->renderer().Render(scene);
       TakeDueScreenshots(false);
       window->renderer().Present();
@@ -297,7 +315,29 @@ void Game::Impl::TakeDueScreenshots(bool finalFrame) {
   }
 }
 
+// True when the best round was shown: the game waited meanwhile, and its clock must not count it.
+bool Game::Impl::AfterFrame(const std::vector<InputEvent>& events) {
+  replay.AfterFrame(scene, events);
+  if (!BestRoundRequest::Take()) return false;
+  // Both the run and its replay note the request; only the run itself shows the best round.
+  trace.Event("watch_best_round");
+  if (replay.playing()) return false;
+  const float gain = audio->listenerGain();
+  audio->SetListenerGain(0.0f);
+  const int status = WatchBestRound(options, platform.dataDir);
+  audio->SetListenerGain(gain);
+  if (status != 0)
+    LogWarning("the best round could not be shown (status " + std::to_string(status) + ")");
+  else
+    LogInfo("watched the best round");
+  return true;
+}
+
 void Game::Impl::Finish() {
+  if (std::string error; !replay.Finish(&error)) {
+    std::fprintf(stderr, "kelvane: --record: %s\n", error.c_str());
+    status = 1;
+  }
   for (const std::string& failure : script.failures()) {
     std::fprintf(stderr, "kelvane: %s\n", failure.c_str());
     status = 1;
