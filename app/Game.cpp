@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/ReplaySession.h"
 #include "app/ScriptPlayer.h"
 #include "engine/AudioDevice.h"
 #include "engine/Camera.h"
@@ -118,6 +119,7 @@ nlohmann::json VisibleTexts(const Scene& scene) {
 struct Game::Impl {
   Options options;
   ScriptPlayer script;
+  ReplaySession replay;
   // The process's trace, so that what the stores write (they trace to the global one) reaches
   // --trace beside the game's own events.
   Trace& trace = Trace::Global();
@@ -151,6 +153,7 @@ struct Game::Impl {
   void TakeDueScreenshots(bool finalFrame);
   bool SaveHeadlessPicture(const std::string& path, std::string* error);
   void ReportTraceFailure();
+  bool AfterFrame(const std::vector<InputEvent>& events);
   void Finish();
 };
 
@@ -162,6 +165,10 @@ Game::~Game() = default;
 int Game::Run() {
   Impl& g = *impl_;
   SetLogVerbose(g.options.verbose);
+  if (std::string error; !g.replay.Prepare(g.options, &error)) {
+    std::fprintf(stderr, "kelvane: replay refused: %s\n", error.c_str());
+    return 2;
+  }
   if (!g.options.tracePath.empty() && !g.trace.OpenFile(g.options.tracePath)) {
     std::fprintf(stderr, "kelvane: --trace: cannot write \"%s\"\n", g.options.tracePath.c_str());
     return 2;
@@ -182,7 +189,7 @@ int Game::Run() {
   g.Loop();
   // However the loop ended (the window's close button, the system, the script, the run's bound),
   // progress is saved as the exit path saves it, once.
-  GUIManager::OnApplicationQuit();
+  if (!g.replay.endsBeforeItsRun()) GUIManager::OnApplicationQuit();
   g.Finish();
   return g.status;
 }
@@ -190,7 +197,9 @@ int Game::Run() {
 bool Game::Impl::OpenPlatform() {
   platform.headless = options.headless;
   if (options.headless) {
-    nullDisplay = std::make_unique<NullDisplay>(kHeadlessSize);
+    std::vector<Resolution> modes = replay.replayedDisplayModes();
+    nullDisplay = std::make_unique<NullDisplay>(
+        kHeadlessSize, modes.empty() ? NullDisplay::DefaultModes() : std::move(modes));
     platform.display = nullDisplay.get();
     scene.SetScreenSize(kHeadlessSize);
     audio = OpenHeadlessAudio();
@@ -224,6 +233,7 @@ bool Game::Impl::OpenPlatform() {
   }
   platform.audio = audio.get();
   platform.os = os.get();
+  if (replay.playing()) return true;  // the recording's frame times stand in for the clock
   if (options.dt)
     scene.time().ForceFrameTime(static_cast<float>(*options.dt));
   else if (options.headless)
@@ -248,6 +258,9 @@ void Game::Impl::OpenStores() {
   std::filesystem::create_directories(dir, ec);
   if (ec) LogWarning("cannot make the data folder \"" + dir + "\": " + ec.message());
   platform.dataDir = dir;
+  replay.BeginRecording(
+      options, dir,
+      platform.display ? platform.display->supportedResolutions() : std::vector<Resolution>{});
   if (sdlInput) sdlInput->SetMappingFolder(dir);
   preferences = std::make_unique<PreferenceStore>(dir);
   saveFiles = std::make_unique<SaveFileLibrary>(dir);
@@ -274,6 +287,7 @@ void Game::Impl::StartUpWithoutMenus() {
 std::vector<InputEvent> Game::Impl::Events() {
   std::vector<InputEvent> events;
   if (sdlInput) events = sdlInput->Poll(window->window());
+  if (replay.playing()) return events;
   double now = scene.time().realtimeSinceStartup() + scene.time().unscaledDeltaTime();
   for (InputEvent& e : script.EventsDue(now, scene)) events.push_back(std::move(e));
   return events;
@@ -281,6 +295,7 @@ std::vector<InputEvent> Game::Impl::Events() {
 
 bool Game::Impl::RunIsOver(long framesDone) const {
   if (options.frames && framesDone >= *options.frames) return true;
+  if (replay.finished()) return true;
   if (options.seconds) {
     double elapsed = scene.time().realtimeSinceStartup() + scene.time().unscaledDeltaTime();
     if (elapsed >= *options.seconds - 1e-9) return true;
@@ -302,13 +317,20 @@ void Game::Impl::Loop() {
     Clock::time_point now = Clock::now();
     frameTime = frames == 0 ? 0.0f : std::chrono::duration<float>(now - last).count();
     last = now;
+    replay.BeforeFrame(frameTime, events, scene);
     scene.Tick(frameTime, events);
+    if (AfterFrame(events)) {
+      last = Clock::now();
+      limiter.Reset();
+    }
     // The recorder mixes only when told, so a recording follows the game's clock exactly.
     audio->Advance(scene.time().unscaledDeltaTime());
     // Each frame's lines reach the file (a full disk shows at once, a killed run keeps them).
     trace.Flush();
     ++frames;
-    if (window) {
+    if (window && replay.skipping()) {
+      TakeDueScreenshots(false);
+    } else if (window) {
       window->renderer().Render(scene);
       TakeDueScreenshots(false);
       window->renderer().Present();
@@ -357,7 +379,29 @@ void Game::Impl::TakeDueScreenshots(bool finalFrame) {
   }
 }
 
+// True when the best round was shown: the game waited meanwhile, and its clock must not count it.
+bool Game::Impl::AfterFrame(const std::vector<InputEvent>& events) {
+  replay.AfterFrame(scene, events);
+  if (!BestRoundRequest::Take()) return false;
+  // Both the run and its replay note the request; only the run itself shows the best round.
+  trace.Event("watch_best_round");
+  if (replay.playing()) return false;
+  const float gain = audio->listenerGain();
+  audio->SetListenerGain(0.0f);
+  const int status = WatchBestRound(options, platform.dataDir);
+  audio->SetListenerGain(gain);
+  if (status != 0)
+    LogWarning("the best round could not be shown (status " + std::to_string(status) + ")");
+  else
+    LogInfo("watched the best round");
+  return true;
+}
+
 void Game::Impl::Finish() {
+  if (std::string error; !replay.Finish(&error)) {
+    std::fprintf(stderr, "kelvane: --record: %s\n", error.c_str());
+    status = 1;
+  }
   for (const std::string& failure : script.failures()) {
     std::fprintf(stderr, "kelvane: %s\n", failure.c_str());
     status = 1;

@@ -99,6 +99,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                  "save the picture at time T to FILE.png (T:FILE.png, repeatable)");
   cli.add_option("--record-audio", o.recordAudioPath,
                  "headless: mix the run's sound into this WAV file");
+  cli.add_option("--record", o.recordPath, "write the run's replay to FILE when it ends");
+  auto* replayOpt =
+      cli.add_option("--replay", o.replayPath,
+                     "play the run recorded in FILE again (its seed, frame times and input)");
+  cli.add_flag("--replay-best", o.replayBest, "play the best round kept in the data folder")
+      ->excludes(replayOpt);
   cli.set_version_flag("--version", VersionLine(), "print the version and stop");
   cli.add_flag("--verbose", o.verbose, "log informational lines too");
   cli.add_flag(

@@ -27,6 +27,10 @@ struct Options {
   std::vector<ScreenshotRequest> screenshots;
   bool verbose = false;
   bool debugKeys = false;  // the developer's keys (toggle groups, points, enemies on demand)
+
+  std::string recordPath;   // the run's replay is written here when it ends
+  std::string replayPath;   // plays this replay instead of the clock, the devices and the script
+  bool replayBest = false;  // plays the best round kept in the data folder
 };
 
 struct ParsedOptions {

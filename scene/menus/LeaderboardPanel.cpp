@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +12,8 @@
 #include "engine/Input.h"
 #include "engine/LocalGamesService.h"
 #include "engine/Physics.h"
+#include "engine/Platform.h"
+#include "engine/Replay.h"
 #include "engine/Scene.h"
 #include "engine/TextRenderer.h"
 #include "engine/TriggerVolume.h"
@@ -25,6 +28,11 @@
 #include "sound/AudioManager.h"
 
 namespace scene::menukit {
+
+namespace {
+constexpr const char* kWatchButton = "WatchBestRound";
+const vec3 kGreenButton(0.25f, 0.7f, 0.45f);
+}  // namespace
 
 void BuildLeaderboard(kel::Scene& scene, Menus& m) {
   kel::Object& root = PanelRoot(scene, "LeaderboardPanel", 0.0f, true);
@@ -100,9 +108,20 @@ void BuildLeaderboard(kel::Scene& scene, Menus& m) {
   panel.moreText = &Text(more, "", 0.16f, text, kDim, false);
   panel.moreText->align = kel::TextAlign::Right;
 
-  panel.closeButton = Button(content, "Back", vec3(0.0f, -3.08f, -0.1f), vec2(2.2f, 0.58f), kBlue,
+  panel.closeButton = Button(content, "Back", vec3(-1.45f, -3.08f, -0.1f), vec2(2.2f, 0.58f), kBlue,
                              "leaderboard.close", Glyph::Close, 0.3f, layer::kBoard + 4)
                           .object;
+  // Shown while the data folder holds a best round (Open looks); the program plays it.
+  const vec2 watchSize(2.9f, 0.58f);
+  ButtonParts watch = Button(content, kWatchButton, vec3(1.3f, -3.08f, -0.1f), watchSize,
+                             kGreenButton, "", std::nullopt, 0.3f, layer::kBoard + 4);
+  GlyphSprite(*watch.object, Glyph::Play,
+              vec3(watch.Local(vec2(-0.5f * watchSize.x + 0.52f * watchSize.y, 0.0f)), 0.0f),
+              watch.Local(watchSize.y * 0.56f), layer::kBoard + 6);
+  kel::Object& watchLabel =
+      Child(*watch.object, "Label", vec3(watch.Local(vec2(0.26f * watchSize.y, 0.0f)), 0.0f));
+  Text(watchLabel, "WATCH BEST ROUND", watch.Local(watchSize.y * 0.36f), layer::kBoard + 6)
+      .maxWidth = watch.Local(watchSize.x - 1.2f * watchSize.y);
   content.SetActive(false);
   m.leaderboard = &root;
 }
@@ -128,6 +147,17 @@ std::vector<std::string_view> AllAchievements() {
   all.push_back(gpgs::achievement_near_missed);
   for (int planet = 2; planet <= 15; ++planet) all.push_back(gpgs::PlanetAchievement(planet));
   return all;
+}
+
+kel::Object* WatchButton(kel::Object* content) {
+  return content ? content->FindChild(menukit::kWatchButton) : nullptr;
+}
+
+bool BestRoundKept(kel::Scene& scene) {
+  if (!scene.hasPlatform() || scene.platform().dataDir.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(
+      std::filesystem::path(scene.platform().dataDir) / kel::Replay::kBestRoundFile, ec);
 }
 
 }  // namespace
@@ -180,6 +210,7 @@ void LeaderboardPanel::Open() {
                          : std::string();
   }
   if (content) content->SetActive(true);
+  if (kel::Object* watch = WatchButton(content.get())) watch->SetActive(BestRoundKept(scene()));
   if (closeButton) closeScale_ = closeButton->localScale;
   GUIManager::disableTouch = true;
 }
@@ -224,6 +255,14 @@ void LeaderboardPanel::Update() {
     at = touch.position;
     down = down || touch.phase == kel::TouchPhase::Began;
     up = up || touch.phase == kel::TouchPhase::Ended;
+  }
+  // The watch button answers the press itself: the game waits while the best round plays.
+  if (kel::Object* watch = WatchButton(content.get());
+      down && watch && watch->activeInHierarchy() &&
+      scene().physics().OverlapPoint(glm::vec2(camera->ScreenToWorldPoint(glm::vec3(at, 0.0f)))) ==
+          watch) {
+    kel::BestRoundRequest::Ask();
+    return;
   }
   if (down && onClose(at)) {
     pressed_ = true;
