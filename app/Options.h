@@ -27,6 +27,10 @@ struct Options {
   std::vector<ScreenshotRequest> screenshots;
   bool verbose = false;
   bool debugKeys = false;  // the developer's keys (toggle groups, points, enemies on demand)
+  bool bot = false;        // a bot plays round after round
+  double botSkill = 0.8;   // 0 … 1
+  // A demo round by the bot after 30 s idle on the main menu: windowed runs, or when asked.
+  bool attract = false;
 };
 
 struct ParsedOptions {
