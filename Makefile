@@ -4,7 +4,8 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test sanitize-test bench fuzz format check-format check-layers
+.PHONY: deps configure build play test sanitize-test bench fuzz format check-format check-layers \
+  soak soak-bot
 
 # Everything CI uses; tools/play.sh and tools/test.sh install only what they need.
 deps:
@@ -31,6 +32,12 @@ sanitize-test: deps
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen $$b; done
+
+# Long runs: an hour of play by the bot, its memory held to 5 % (tools/bot-soak.sh).
+soak: soak-bot
+
+soak-bot: build
+	bash tools/bot-soak.sh $(BUILD) $(or $(SOAK_SECONDS),3600)
 
 fuzz: deps
 	bash tools/fuzz.sh $(or $(FUZZ_SECONDS),30)

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <map>
 
+#include "app/AttractMode.h"
+#include "app/Bot.h"
 #include "app/ReplaySession.h"
 #include "app/ScriptPlayer.h"
 #include "engine/AudioDevice.h"
@@ -134,6 +136,8 @@ struct Game::Impl {
   std::unique_ptr<LocalGamesService> games;
   std::unique_ptr<PreferenceStore> preferences;
   std::unique_ptr<SaveFileLibrary> saveFiles;
+  std::unique_ptr<Bot> bot;
+  std::unique_ptr<AttractMode> attract;
   // Last, so it goes first: its components still talk to the devices above while they detach.
   Scene scene;
   int status = 0;
@@ -185,6 +189,10 @@ int Game::Run() {
   g.scene.SetPlatform(&g.platform);
   scene::BuildGameScene(g.scene);
   if (g.options.debugKeys) AddDebugKeys(g.scene);
+  // The bot's own dice, apart from the game's and the looks', so a seed plays the same game.
+  const uint64_t botSeed = g.options.seed.value_or(0) ^ 0xB07B07B07ull;
+  if (g.options.bot) g.bot = std::make_unique<Bot>(g.options.botSkill, botSeed);
+  if (g.options.attract && !g.options.bot) g.attract = std::make_unique<AttractMode>(botSeed);
   g.StartUpWithoutMenus();
   g.Loop();
   // However the loop ended (the window's close button, the system, the script, the run's bound),
@@ -290,6 +298,12 @@ std::vector<InputEvent> Game::Impl::Events() {
   if (replay.playing()) return events;
   double now = scene.time().realtimeSinceStartup() + scene.time().unscaledDeltaTime();
   for (InputEvent& e : script.EventsDue(now, scene)) events.push_back(std::move(e));
+  if (attract) {
+    events = attract->Filter(std::move(events), scene);
+    if (attract->running()) replay.DemoRan();
+  }
+  if (bot)
+    for (InputEvent& e : bot->Events(scene)) events.push_back(std::move(e));
   return events;
 }
 

@@ -110,6 +110,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   cli.add_flag(
       "--debug-keys", o.debugKeys,
       "developer keys: q w r toggle object groups, e grants 500 points, 2-6 spawn enemies");
+  cli.add_flag("--bot", o.bot, "a bot plays rounds back to back through the input path");
+  cli.add_option("--bot-skill", o.botSkill, "how well the bot plays, 0 to 1 (default 0.8)")
+      ->check(CLI::Range(0.0, 1.0));
+  bool noAttract = false;
+  cli.add_flag("--attract", o.attract,
+               "headless: show the bot's demo round after 30 s idle on the main menu");
+  cli.add_flag("--no-attract", noAttract, "never show a demo round on the idle main menu");
 
   try {
     cli.parse(argc, argv);
@@ -126,6 +133,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     parsed.message = std::string("kelvane: ") + e.what() + "\nRun with --help for the options.";
     return parsed;
   }
+  o.attract = !noAttract && (o.attract || !o.headless);
   auto refuse = [&parsed](const std::string& option, const std::string& text,
                           const std::string& why) {
     parsed.exitStatus = 2;

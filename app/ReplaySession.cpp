@@ -124,6 +124,10 @@ bool ReplaySession::skipping() const {
 
 void ReplaySession::KeepBestRound() {
   keepBestAt_.reset();
+  if (demoRan_) {
+    LogWarning("a demo round ran earlier in this run, so its best round is not kept as a replay");
+    return;
+  }
   Replay& replay = recorder_->replay();
   replay.watchFrom = keepBestFrom_;
   FileStatus saved = SaveReplay(std::filesystem::path(dataDir_) / Replay::kBestRoundFile, replay);
@@ -134,6 +138,7 @@ void ReplaySession::KeepBestRound() {
 bool ReplaySession::Finish(std::string* error) {
   if (keepBestAt_ && recorder_) KeepBestRound();
   if (recordPath_.empty() || !recorder_) return true;
+  if (demoRan_) LogWarning("--record: the run held a demo round; its replay will not follow it");
   FileStatus saved = SaveReplay(recordPath_, recorder_->replay());
   if (!saved) *error = saved.error;
   return saved.ok;

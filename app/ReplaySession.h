@@ -47,6 +47,9 @@ class ReplaySession {
   // A kept best round (it has a frame to watch from) stops where the kept slice stops, while the
   // recorded run went on: the recorded run did not quit there, so neither does its replay save.
   bool endsBeforeItsRun() const { return player_ && player_->replay().watchFrom > 0; }
+  // A demo round is steered by the attract mode, which is not input: a replay could not follow
+  // it. From then on no best round is kept, and a --record file is written with a warning.
+  void DemoRan() { demoRan_ = true; }
   // The run is over: the best round still pending and the --record file are written.
   bool Finish(std::string* error);
 
@@ -68,6 +71,7 @@ class ReplaySession {
   std::uint32_t keepBestFrom_ = 0;
   float frameTime_ = 0.0f;
   glm::ivec2 screen_{0};
+  bool demoRan_ = false;
 };
 
 // Runs the best round kept in the data folder in a program of its own (the game waits for it),

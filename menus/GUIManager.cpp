@@ -67,6 +67,14 @@ bool GUIManager::IsActive(const kel::ObjectRef& object) {
   return object && object->activeSelf();
 }
 
+bool GUIManager::MainMenuAtRest() const {
+  const bool sliding = mainToOptions || optionsToMain || optionsToVideo || videoToOptions ||
+                       optionsToControls || controlsToOptions || mainToGameplay || gameplayToMain ||
+                       backFromTheGame;
+  return IsActive(mainMenu) && !IsActive(splash) && !IsActive(thanks) && !sliding && !playOnce &&
+         !disableTouch && !disableTouchTemp && !exitBool && mainMenu->localPosition.y == 0.0f;
+}
+
 void GUIManager::CreateAt(const kel::ObjectRef& original, glm::vec3 position) {
   if (original) scene().Instantiate(*original, position);
 }

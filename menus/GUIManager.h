@@ -124,6 +124,10 @@ class GUIManager : public kel::Script<GUIManager> {
   // name that is not a button's.
   void ButtonPressed(std::string_view name);
 
+  // The main menu is up and still: no slide, no lock, no round, tutorial or exit under way. Only
+  // then may a demo round start behind it.
+  bool MainMenuAtRest() const;
+
   // Panel switches.
   void mainmenuON();
   void mainmenuOFF();

@@ -12,9 +12,11 @@
 #include "menus/MenuSpawner.h"
 #include "progress/SaveManager.h"
 #include "round/CameraShakeNew.h"
+#include "round/PlayerActualScript.h"
 #include "round/PlayerScript.h"
 #include "round/gpgs.h"
 #include "sound/AudioManager.h"
+#include "sound/ControllerVibrate.h"
 
 namespace {
 
@@ -39,7 +41,9 @@ const kel::Blackboard board{"Gameplay",
                              {"isPaused", Gameplay::isPaused},
                              {"unPauseResume", Gameplay::unPauseResume},
                              {"unPauseEnd", Gameplay::unPauseEnd},
-                             {"pauseMenuMenuSelected", Gameplay::pauseMenuMenuSelected}}};
+                             {"pauseMenuMenuSelected", Gameplay::pauseMenuMenuSelected},
+                             {"demoRound", Gameplay::demoRound},
+                             {"demoStop", Gameplay::demoStop}}};
 
 // The black hole's normal size, and the size it swells to over the remains of a round.
 constexpr float kPlayingScale = 0.09f;
@@ -87,8 +91,19 @@ void Gameplay::Start() {
 }
 
 void Gameplay::Update() {
+  if (demoStop) DemoStop();
   const bool focusWentAway = FocusWentAway();
   if (timedButtons1) EndScreenTiming();
+  if (goButtonActivated && demoRound) {
+    demoSnapshot.holeScale = blackHole ? blackHole->localScale : demoSnapshot.holeScale;
+    demoSnapshot.cameraPosition = mainCamera ? mainCamera->localPosition : glm::vec3(0.0f);
+    demoSnapshot.ringsOn = MenuSpawner::ringsOn;
+    demoSnapshot.spinLeft = playerSpinLeft;
+    demoSnapshot.radius = PlayerScript::playerActualYPos;
+    demoSnapshot.bingPitch = PlayerActualScript::BingPlayerPitch;
+    demoSnapshot.bongPitch = PlayerActualScript::BongPlayerPitch;
+    demoSnapshot.vibrate = ControllerVibrate::vibrate;
+  }
   if (goButtonActivated) RoundReset();
   if (collided && doItOnce) {
     RoundEnd();
@@ -420,6 +435,7 @@ bool* Gameplay::AchievementFlag(int points) {
 }
 
 void Gameplay::AchievementCheck() {
+  if (demoRound) return;
   kel::GamesService* games = gpgs::Service(scene());
   if (!games) return;
   for (const auto& achievement : gpgs::scoreAchievements) {

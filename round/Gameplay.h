@@ -43,6 +43,10 @@ class Gameplay : public kel::Script<Gameplay> {
   static inline bool unPauseEnd = false;     // the pause panel's end-round item was touched
   // The highlighted pause item, compared exactly: 2 = resume, 1 = end round.
   static inline float pauseMenuMenuSelected = 2.0f;
+  // The round is a demo behind the main menu: it keeps no records and reports nothing.
+  static inline bool demoRound = false;
+  // The demo round is to stop at once and leave the arena as the menu had it.
+  static inline bool demoStop = false;
   static void ResetStatics();
 
   // Scene references.
@@ -90,6 +94,16 @@ class Gameplay : public kel::Script<Gameplay> {
   std::string abutton = "A Button";
   std::string startbutton = "Start Button";
   std::string dpadVert = "VerticalDpad";
+  // What a demo round puts back when it stops.
+  struct DemoSnapshot {
+    glm::vec3 holeScale{0.09f};
+    glm::vec3 cameraPosition{0.0f};
+    bool ringsOn = false;
+    bool spinLeft = true;
+    float radius = 0.0f;  // the last round's orbit radius, as published
+    float bingPitch = 0.0f, bongPitch = 0.0f;
+    bool vibrate = false;
+  } demoSnapshot;
 
   void Start() override;
   void Update() override;
@@ -103,6 +117,8 @@ class Gameplay : public kel::Script<Gameplay> {
   // Reports every score achievement the round's score has passed and the service has not yet
   // confirmed.
   void AchievementCheck();
+  // Clears a demo round away at once (GameplayDemo.cpp).
+  void DemoStop();
 
  private:
   void EndScreenTiming();

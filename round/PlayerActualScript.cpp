@@ -196,9 +196,10 @@ void PlayerActualScript::OnTriggerExit2D(kel::Object& other) {
 
 void PlayerActualScript::CloseCall(int points, const kel::ObjectRef& popUp) {
   kel::Scene& s = scene();
-  ++SaveManager::nearMisses;
+  // A demo round's near misses are nobody's.
+  if (!Gameplay::demoRound) ++SaveManager::nearMisses;
   kel::GamesService* games = gpgs::Service(s);
-  if (SaveManager::nearMisses >= 50 && !checkIt && games) {
+  if (!Gameplay::demoRound && SaveManager::nearMisses >= 50 && !checkIt && games) {
     // The answer comes in a later frame, when this planet may be gone.
     kel::Ref<PlayerActualScript> self(this);
     games->ReportProgress(std::string(gpgs::achievement_near_missed), 100.0, [self](bool ok) {

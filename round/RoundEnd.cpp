@@ -5,6 +5,11 @@
 #include "round/gpgs.h"
 
 void Gameplay::RoundEnd() {
+  // A demo's planet lost: no end screen and no records, the menu simply goes on.
+  if (demoRound) {
+    DemoStop();
+    return;
+  }
   kel::Scene& s = scene();
   s.time().SetTimeScale(1.0f);
   pause = false;
