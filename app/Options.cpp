@@ -24,6 +24,20 @@ std::optional<ScreenshotRequest> ParseScreenshot(const std::string& text) {
   return request;
 }
 
+// "local" -> nothing; "flaky:SEED" -> SEED; anything else is refused.
+std::optional<std::optional<uint64_t>> ParseGamesService(const std::string& text) {
+  if (text == "local") return std::optional<uint64_t>{};
+  const std::string prefix = "flaky:";
+  if (text.rfind(prefix, 0) != 0 || text.size() == prefix.size()) return std::nullopt;
+  const std::string digits = text.substr(prefix.size());
+  if (digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  try {
+    return std::optional<uint64_t>{std::stoull(digits)};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::string VersionLine() {
@@ -46,6 +60,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   double seconds = 0.0, dt = 0.0;
   uint64_t seed = 0;
   std::vector<std::string> shots;
+  std::string gamesService = "local";
   cli.add_flag("--headless", o.headless, "run without a window or sound device");
   auto* framesOpt =
       cli.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
@@ -67,6 +82,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                  "save the picture at time T to FILE.png (T:FILE.png, repeatable)");
   cli.add_option("--record-audio", o.recordAudioPath,
                  "headless: mix the run's sound into this WAV file");
+  cli.add_option("--games-service", gamesService,
+                 "local, or flaky:SEED for one that drops, repeats, delays and refuses answers");
   cli.set_version_flag("--version", VersionLine(), "print the version and stop");
   cli.add_flag("--verbose", o.verbose, "log informational lines too");
   cli.add_flag(
@@ -92,6 +109,14 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   if (*secondsOpt) o.seconds = seconds;
   if (*dtOpt) o.dt = dt;
   if (*seedOpt) o.seed = seed;
+  if (auto service = ParseGamesService(gamesService)) {
+    o.flakyGamesSeed = *service;
+  } else {
+    parsed.exitStatus = 2;
+    parsed.message =
+        "kelvane: --games-service: \"" + gamesService + "\" is not local or flaky:SEED";
+    return parsed;
+  }
   for (const std::string& shot : shots) {
     auto request = ParseScreenshot(shot);
     if (!request) {

@@ -27,6 +27,8 @@ struct Options {
   std::vector<ScreenshotRequest> screenshots;
   bool verbose = false;
   bool debugKeys = false;  // the developer's keys (toggle groups, points, enemies on demand)
+  // --games-service flaky:SEED: the games service drops, repeats, delays and refuses answers.
+  std::optional<uint64_t> flakyGamesSeed;
 };
 
 struct ParsedOptions {
