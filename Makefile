@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test sanitize-test bench fuzz format check-format check-layers
+.PHONY: deps configure build play test sanitize-test bench fuzz soak-input format check-format check-layers
 
 # Everything CI uses; tools/play.sh and tools/test.sh install only what they need.
 deps:
@@ -35,10 +35,28 @@ bench: build
 fuzz: deps
 	bash tools/fuzz.sh $(or $(FUZZ_SECONDS),30)
 
+# Random input over every screen, many seeds one after another on one data folder (the suite
+# runs a few): SOAK_INPUT_SEEDS runs of SOAK_INPUT_SECONDS of game time each.
+SOAK_INPUT_SEEDS ?= 200
+SOAK_INPUT_SECONDS ?= 300
+soak-input: build
+	ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+	  KELVANE_SOAK_INPUT_SEEDS=$(SOAK_INPUT_SEEDS) KELVANE_SOAK_INPUT_SECONDS=$(SOAK_INPUT_SECONDS) \
+	  $(BUILD)/app_tests --gtest_filter='RandomInput.Soak'
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
-check-format:
+check-# Random input over every screen, many seeds one after another on one data folder (the suite
+# runs a few): SOAK_INPUT_SEEDS runs of SOAK_INPUT_SECONDS of game time each.
+SOAK_INPUT_SEEDS ?= 200
+SOAK_INPUT_SECONDS ?= 300
+soak-input: build
+	ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+	  KELVANE_SOAK_INPUT_SEEDS=$(SOAK_INPUT_SEEDS) KELVANE_SOAK_INPUT_SECONDS=$(SOAK_INPUT_SECONDS) \
+	  $(BUILD)/app_tests --gtest_filter='RandomInput.Soak'
+
+format:
 	bash tools/check-format.sh
 
 check-layers:
