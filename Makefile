@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 .PHONY: deps configure build play test sanitize-test bench fuzz format check-format check-layers \
-  soak soak-bot
+  soak soak-bot soak-input
 
 # Everything CI uses; tools/play.sh and tools/test.sh install only what they need.
 deps:
@@ -33,14 +33,24 @@ sanitize-test: deps
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen $$b; done
 
-# Long runs: an hour of play by the bot, its memory held to 5 % (tools/bot-soak.sh).
-soak: soak-bot
+# Long runs: an hour of play by the bot, its memory held to 5 % (tools/bot-soak.sh), and random
+# input over every screen.
+soak: soak-bot soak-input
 
 soak-bot: build
 	bash tools/bot-soak.sh $(BUILD) $(or $(SOAK_SECONDS),3600)
 
 fuzz: deps
 	bash tools/fuzz.sh $(or $(FUZZ_SECONDS),30)
+
+# Random input over every screen, many seeds one after another on one data folder (the suite
+# runs a few): SOAK_INPUT_SEEDS runs of SOAK_INPUT_SECONDS of game time each.
+SOAK_INPUT_SEEDS ?= 200
+SOAK_INPUT_SECONDS ?= 300
+soak-input: build
+	ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+	  KELVANE_SOAK_INPUT_SEEDS=$(SOAK_INPUT_SEEDS) KELVANE_SOAK_INPUT_SECONDS=$(SOAK_INPUT_SECONDS) \
+	  $(BUILD)/app_tests --gtest_filter='RandomInput.Soak'
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -16,6 +16,7 @@
 #include "engine/AudioDevice.h"
 #include "engine/Camera.h"
 #include "engine/Display.h"
+#include "engine/GamesServiceDoubles.h"
 #include "engine/LocalGamesService.h"
 #include "engine/Log.h"
 #include "engine/OsServices.h"
@@ -133,6 +134,8 @@ struct Game::Impl {
   std::unique_ptr<SdlInput> sdlInput;
   std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<OsServices> os;
+  std::unique_ptr<LocalGamesService> remoteGames;  // --games-service flaky: the far side
+  std::unique_ptr<FlakyGamesService> flakyGames;
   std::unique_ptr<LocalGamesService> games;
   std::unique_ptr<PreferenceStore> preferences;
   std::unique_ptr<SaveFileLibrary> saveFiles;
@@ -274,6 +277,11 @@ void Game::Impl::OpenStores() {
   saveFiles = std::make_unique<SaveFileLibrary>(dir);
   games = std::make_unique<LocalGamesService>(dir);
   games->SetTrace(&trace);
+  if (options.flakyGamesSeed) {
+    remoteGames = std::make_unique<LocalGamesService>(dir, "games-remote.json");
+    flakyGames = std::make_unique<FlakyGamesService>(*options.flakyGamesSeed, *remoteGames);
+    games->SetRemote(flakyGames.get(), [this] { return scene.time().realtimeSinceStartup(); });
+  }
   platform.preferences = preferences.get();
   platform.saveFiles = saveFiles.get();
   platform.games = games.get();

@@ -56,6 +56,20 @@ std::optional<ScreenshotRequest> ParseScreenshot(const std::string& text) {
   return request;
 }
 
+// "local" -> nothing; "flaky:SEED" -> SEED; anything else is refused.
+std::optional<std::optional<uint64_t>> ParseGamesService(const std::string& text) {
+  if (text == "local") return std::optional<uint64_t>{};
+  const std::string prefix = "flaky:";
+  if (text.rfind(prefix, 0) != 0 || text.size() == prefix.size()) return std::nullopt;
+  const std::string digits = text.substr(prefix.size());
+  if (digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  try {
+    return std::optional<uint64_t>{std::stoull(digits)};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::string VersionLine() {
@@ -77,6 +91,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   // The numbers are taken as text and read below, where the refusals can say what is wrong.
   std::string frames, seconds, dt, seed;
   std::vector<std::string> shots;
+  std::string gamesService = "local";
   cli.add_flag("--headless", o.headless, "run without a window or sound device");
   auto* framesOpt =
       cli.add_option("--frames", frames, "stop after this many frames")->type_name("N");
@@ -105,6 +120,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                      "play the run recorded in FILE again (its seed, frame times and input)");
   cli.add_flag("--replay-best", o.replayBest, "play the best round kept in the data folder")
       ->excludes(replayOpt);
+  cli.add_option("--games-service", gamesService,
+                 "local, or flaky:SEED for one that drops, repeats, delays and refuses answers");
   cli.set_version_flag("--version", VersionLine(), "print the version and stop");
   cli.add_flag("--verbose", o.verbose, "log informational lines too");
   cli.add_flag(
@@ -165,6 +182,14 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     uint64_t value = 0;
     if (auto why = ReadWhole(seed, uint64_t{0}, value)) return refuse("--seed", seed, *why);
     o.seed = value;
+  }
+  if (auto service = ParseGamesService(gamesService)) {
+    o.flakyGamesSeed = *service;
+  } else {
+    parsed.exitStatus = 2;
+    parsed.message =
+        "kelvane: --games-service: \"" + gamesService + "\" is not local or flaky:SEED";
+    return parsed;
   }
   for (const std::string& shot : shots) {
     auto request = ParseScreenshot(shot);

@@ -35,6 +35,8 @@ struct Options {
   double botSkill = 0.8;   // 0 … 1
   // A demo round by the bot after 30 s idle on the main menu: windowed runs, or when asked.
   bool attract = false;
+  // --games-service flaky:SEED: the games service drops, repeats, delays and refuses answers.
+  std::optional<uint64_t> flakyGamesSeed;
 };
 
 struct ParsedOptions {

@@ -9,6 +9,7 @@
 // been destroyed and fall silent, so the program may close it before or after its scenes.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,11 @@ class AudioDevice {
   // time. Only the recorder uses it: it mixes that much sound into its file.
   virtual void Advance(double /*seconds*/) {}
 
+  // False while the sound output is gone (a headset unplugged): the device plays on silently,
+  // looks for the default output again every few seconds from Advance, and once it has one again
+  // the voices carry on there.
+  virtual bool connected() const { return true; }
+
   // Expires when the device is destroyed; the sources holding its voices watch it.
   std::weak_ptr<const void> lifetime() const { return alive_; }
 
@@ -73,7 +79,10 @@ class AudioDevice {
 };
 
 // OpenAL Soft's default output. Null, with the reason in `error`, when there is no device.
-std::unique_ptr<AudioDevice> MakeOpenALAudioDevice(std::string* error);
+// `connectedProbe` stands in for OpenAL's "is the output still connected" query (tests lose and
+// find the device with it); empty asks OpenAL.
+std::unique_ptr<AudioDevice> MakeOpenALAudioDevice(std::string* error,
+                                                   std::function<bool()> connectedProbe = {});
 std::unique_ptr<AudioDevice> MakeNullAudioDevice();
 // Mixes through OpenAL (its loopback device, so no sound card is needed) into a 16-bit stereo WAV
 // file at `path`: Advance(seconds) adds that much sound, so a run at a fixed frame time makes the

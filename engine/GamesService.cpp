@@ -14,6 +14,10 @@ void GamesService::TraceScore(const std::string& leaderboardId, long score) cons
   if (trace_) trace_->Event("leaderboard", {{"id", leaderboardId}, {"value", score}});
 }
 
+void GamesService::TraceLeaderboardUI() const {
+  if (trace_) trace_->Event("leaderboard_ui");
+}
+
 void GamesService::Answer(Topic topic, std::string id, bool ok, Callback done) {
   std::lock_guard lock(mutex_);
   pending_.push_back(Pending{topic, std::move(id), ok, std::move(done)});
@@ -25,6 +29,7 @@ std::size_t GamesService::pendingAnswers() const {
 }
 
 void GamesService::Pump() {
+  BeforeAnswers();
   std::vector<Pending> due;
   {
     std::lock_guard lock(mutex_);

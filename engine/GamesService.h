@@ -41,9 +41,14 @@ class GamesService {
 
   void TraceProgress(const std::string& achievementId, double progress) const;
   void TraceScore(const std::string& leaderboardId, long score) const;
+  // "leaderboard_ui": the player asked to see the leaderboard.
+  void TraceLeaderboardUI() const;
   // Queues an answer for the next Pump. Safe from any thread, so a client with its own network
   // thread can answer from there.
   void Answer(Topic topic, std::string id, bool ok, Callback done);
+  // Runs at the start of every Pump: a service that stands in front of another pumps that one
+  // here, so what it answers in turn is delivered in the same Pump.
+  virtual void BeforeAnswers() {}
 
  private:
   struct Pending {

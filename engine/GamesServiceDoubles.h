@@ -1,10 +1,13 @@
 #pragma once
 // Games services for tests: each records every call and answers (on the next Pump, like a real
 // one) in one fixed way.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/GamesService.h"
+#include "engine/Random.h"
 
 namespace kel {
 
@@ -72,6 +75,50 @@ class SilentGamesService : public RecordingGamesService {
     Callback done;
   };
   std::vector<Held> held_;
+};
+
+// Stands in front of another service and spoils the way it answers, the same way for the same
+// seed, as a bad network would: a request may never arrive (no answer), arrive and have its
+// answer lost, be answered twice, be answered many frames late, or be refused without reaching
+// the service. The service behind it is pumped from this one's Pump.
+class FlakyGamesService : public GamesService {
+ public:
+  enum class Mishap { None, LostRequest, LostAnswer, Twice, Late, Refused };
+  static constexpr int kMishaps = 6;
+
+  FlakyGamesService(uint64_t seed, GamesService& server) : random_(seed), server_(server) {}
+
+  void Authenticate(Callback done) override;
+  bool isAuthenticated() const override { return server_.isAuthenticated(); }
+  void ReportProgress(const std::string& achievementId, double progress, Callback done) override;
+  void ReportScore(long score, const std::string& leaderboardId, Callback done) override;
+  void ShowLeaderboardUI() override { server_.ShowLeaderboardUI(); }
+
+  // How often each mishap has struck.
+  int mishaps(Mishap m) const { return counts_[static_cast<size_t>(m)]; }
+  // Answers being held back for later Pumps.
+  std::size_t lateAnswers() const { return late_.size(); }
+
+ protected:
+  void BeforeAnswers() override;
+
+ private:
+  struct Late {
+    int pumpsLeft;
+    Topic topic;
+    std::string id;
+    bool ok;
+    Callback done;
+  };
+  Mishap Roll();
+  // Sends through `send` unless the mishap keeps the request back, and spoils the answer.
+  void Forward(Topic topic, const std::string& id, Callback done,
+               const std::function<void(Callback)>& send);
+
+  Random random_;
+  GamesService& server_;
+  std::array<int, kMishaps> counts_{};
+  std::vector<Late> late_;
 };
 
 }  // namespace kel

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -19,6 +20,38 @@ namespace {
 constexpr int kVersion = 1;
 // A real file holds a few dozen entries; anything near this size is not ours.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+using Check = std::function<bool(bool, const std::string&)>;
+
+void ReadProgress(const nlohmann::json& progress, const std::string& what,
+                  std::map<std::string, double>& into, const Check& check) {
+  if (!check(progress.is_object(), "\"" + what + "progress\" is not an object")) return;
+  for (const auto& [id, value] : progress.items()) {
+    if (!check(value.is_number() && !id.empty(),
+               what + "progress of \"" + id + "\" is not a number"))
+      return;
+    into[id] = std::clamp(value.get<double>(), 0.0, 100.0);
+  }
+}
+
+void ReadScores(const nlohmann::json& scores, const std::string& what,
+                std::map<std::string, long>& into, const Check& check) {
+  if (!check(scores.is_object(), "\"" + what + "bestScores\" is not an object")) return;
+  for (const auto& [id, value] : scores.items()) {
+    bool fits = value.is_number_integer() && !id.empty() &&
+                !(value.is_number_unsigned() &&
+                  value.get<unsigned long long>() >
+                      static_cast<unsigned long long>(std::numeric_limits<long>::max()));
+    if (!check(fits, what + "best score of \"" + id + "\" is not a whole number")) return;
+    into[id] = value.get<long>();
+  }
+}
+
+// In-flight requests are keyed by what they are about: one sign-in, one per achievement and one
+// per leaderboard.
+std::string KeyOf(char topic, const std::string& id) {
+  return std::string(1, topic) + id;
+}
 
 }  // namespace
 
@@ -57,13 +90,7 @@ void LocalGamesService::Load() {
         check(root.contains("version") && root["version"].is_number_integer() &&
                   root["version"].get<long>() == kVersion,
               "unknown version")) {
-      const nlohmann::json& progress = root.value("progress", nlohmann::json::object());
-      if (check(progress.is_object(), "\"progress\" is not an object")) {
-        for (const auto& [id, value] : progress.items()) {
-          if (!check(value.is_number(), "progress of \"" + id + "\" is not a number")) break;
-          loaded.progress[id] = std::clamp(value.get<double>(), 0.0, 100.0);
-        }
-      }
+      ReadProgress(root.value("progress", nlohmann::json::object()), "", loaded.progress, check);
       const nlohmann::json& unlocked = root.value("unlocked", nlohmann::json::array());
       if (check(unlocked.is_array(), "\"unlocked\" is not a list")) {
         for (const auto& id : unlocked) {
@@ -78,16 +105,13 @@ void LocalGamesService::Load() {
           loaded.progress[name] = 100.0;
         }
       }
-      const nlohmann::json& scores = root.value("bestScores", nlohmann::json::object());
-      if (check(scores.is_object(), "\"bestScores\" is not an object")) {
-        for (const auto& [id, value] : scores.items()) {
-          bool fits = value.is_number_integer() &&
-                      !(value.is_number_unsigned() &&
-                        value.get<unsigned long long>() >
-                            static_cast<unsigned long long>(std::numeric_limits<long>::max()));
-          if (!check(fits, "best score of \"" + id + "\" is not a whole number")) break;
-          loaded.bestScores[id] = value.get<long>();
-        }
+      ReadScores(root.value("bestScores", nlohmann::json::object()), "", loaded.bestScores, check);
+      const nlohmann::json& pending = root.value("pending", nlohmann::json::object());
+      if (check(pending.is_object(), "\"pending\" is not an object")) {
+        ReadProgress(pending.value("progress", nlohmann::json::object()), "pending ",
+                     loaded.pendingProgress, check);
+        ReadScores(pending.value("bestScores", nlohmann::json::object()), "pending ",
+                   loaded.pendingScores, check);
       }
     }
   }
@@ -110,6 +134,9 @@ bool LocalGamesService::Commit(State next) {
                       {"progress", next.progress},
                       {"unlocked", next.unlocked},
                       {"bestScores", next.bestScores}};
+  if (!next.pendingProgress.empty() || !next.pendingScores.empty()) {
+    root["pending"] = {{"progress", next.pendingProgress}, {"bestScores", next.pendingScores}};
+  }
   FileStatus written = ReplaceFileAtomically(path_, root.dump(2) + "\n");
   if (!written) {
     // One line per run of failures, not one per report: the game reports on every point.
@@ -123,8 +150,43 @@ bool LocalGamesService::Commit(State next) {
 }
 
 void LocalGamesService::Authenticate(Callback done) {
+  if (remote_) {
+    SendToRemote(Topic::SignIn, "", 0.0, std::move(done));
+    return;
+  }
   signedIn_ = true;
+  // Reports a remote never confirmed in an earlier run: on our own, we are the one to confirm.
+  if (!state_.pendingProgress.empty() || !state_.pendingScores.empty()) {
+    State next = state_;
+    for (const auto& [id, progress] : state_.pendingProgress) WithProgress(next, id, progress);
+    for (const auto& [id, score] : state_.pendingScores) WithScore(next, id, score);
+    next.pendingProgress.clear();
+    next.pendingScores.clear();
+    Commit(std::move(next));
+  }
   Answer(Topic::SignIn, "", true, std::move(done));
+}
+
+bool LocalGamesService::WithProgress(State& next, const std::string& id, double progress) const {
+  bool changed = false;
+  auto known = next.progress.find(id);
+  if (progress > (known == next.progress.end() ? 0.0 : known->second)) {
+    next.progress[id] = progress;
+    changed = true;
+  }
+  if (progress >= 100.0 &&
+      std::find(next.unlocked.begin(), next.unlocked.end(), id) == next.unlocked.end()) {
+    next.unlocked.push_back(id);
+    changed = true;
+  }
+  return changed;
+}
+
+bool LocalGamesService::WithScore(State& next, const std::string& id, long score) const {
+  auto best = next.bestScores.find(id);
+  if (best != next.bestScores.end() && best->second >= score) return false;
+  next.bestScores[id] = score;
+  return true;
 }
 
 void LocalGamesService::ReportProgress(const std::string& achievementId, double progress,
@@ -139,14 +201,10 @@ void LocalGamesService::ReportProgress(const std::string& achievementId, double 
   } else {
     State next = state_;
     double clamped = std::clamp(progress, 0.0, 100.0);
-    bool changed = false;
-    if (clamped > progressOf(achievementId)) {
-      next.progress[achievementId] = clamped;
-      changed = true;
-    }
-    if (clamped >= 100.0 && !isUnlocked(achievementId)) {
-      next.unlocked.push_back(achievementId);
-      changed = true;
+    bool changed = WithProgress(next, achievementId, clamped);
+    if (remote_ && changed) {
+      SendToRemote(Topic::Achievement, achievementId, clamped, std::move(done));
+      return;
     }
     ok = !changed || Commit(std::move(next));
   }
@@ -159,16 +217,134 @@ void LocalGamesService::ReportScore(long score, const std::string& leaderboardId
   if (leaderboardId.empty()) {
     LogWarning("leaderboard score without a leaderboard id refused");
   } else {
-    std::optional<long> best = bestScore(leaderboardId);
-    if (best && *best >= score) {
-      ok = true;
-    } else {
-      State next = state_;
-      next.bestScores[leaderboardId] = score;
-      ok = Commit(std::move(next));
+    State next = state_;
+    bool changed = WithScore(next, leaderboardId, score);
+    if (remote_ && changed) {
+      SendToRemote(Topic::Leaderboard, leaderboardId, static_cast<double>(score), std::move(done));
+      return;
     }
+    ok = !changed || Commit(std::move(next));
   }
   Answer(Topic::Leaderboard, leaderboardId, ok, std::move(done));
+}
+
+void LocalGamesService::SetRemote(GamesService* remote, std::function<double()> clock) {
+  remote_ = remote;
+  clock_ = std::move(clock);
+  inFlight_.clear();
+}
+
+void LocalGamesService::SendToRemote(Topic topic, const std::string& id, double value,
+                                     Callback done) {
+  if (topic != Topic::SignIn) {
+    // Kept before it is sent: if the game stops before the answer, the next start sends it again.
+    State next = state_;
+    if (topic == Topic::Achievement) {
+      double& pending = next.pendingProgress[id];
+      pending = std::max(pending, value);
+    } else {
+      auto [it, added] = next.pendingScores.emplace(id, static_cast<long>(value));
+      if (!added) it->second = std::max(it->second, static_cast<long>(value));
+    }
+    // Unsaved (the disk is failing) it still waits in memory for this run.
+    if (!Commit(next)) state_ = std::move(next);
+  }
+  const char tag = topic == Topic::SignIn ? 's' : topic == Topic::Achievement ? 'a' : 'l';
+  auto [it, added] = inFlight_.try_emplace(KeyOf(tag, id));
+  Request& request = it->second;
+  if (done) request.waiting.push_back(std::move(done));
+  if (!added && value <= request.value) return;  // the request on its way covers this one
+  request.topic = topic;
+  request.id = id;
+  request.value = std::max(request.value, value);
+  request.attempts = 0;
+  Send(request);
+}
+
+void LocalGamesService::Send(Request& request) {
+  request.serial = nextSerial_++;
+  ++request.attempts;
+  request.sentAt = Now();
+  const char tag = request.topic == Topic::SignIn        ? 's'
+                   : request.topic == Topic::Achievement ? 'a'
+                                                         : 'l';
+  auto answer = [this, key = KeyOf(tag, request.id), serial = request.serial](bool ok) {
+    Settle(key, serial, ok);
+  };
+  switch (request.topic) {
+    case Topic::SignIn:
+      remote_->Authenticate(answer);
+      break;
+    case Topic::Achievement:
+      remote_->ReportProgress(request.id, request.value, answer);
+      break;
+    case Topic::Leaderboard:
+      remote_->ReportScore(static_cast<long>(request.value), request.id, answer);
+      break;
+  }
+}
+
+void LocalGamesService::Settle(const std::string& key, unsigned serial, bool ok) {
+  auto it = inFlight_.find(key);
+  // A second answer, or the answer to an attempt that has since been sent again.
+  if (it == inFlight_.end() || it->second.serial != serial) return;
+  Request request = std::move(it->second);
+  inFlight_.erase(it);
+  if (ok) {
+    State next = state_;
+    if (request.topic == Topic::Achievement) {
+      WithProgress(next, request.id, request.value);
+      auto pending = next.pendingProgress.find(request.id);
+      if (pending != next.pendingProgress.end() && pending->second <= request.value)
+        next.pendingProgress.erase(pending);
+    } else if (request.topic == Topic::Leaderboard) {
+      auto score = static_cast<long>(request.value);
+      WithScore(next, request.id, score);
+      auto pending = next.pendingScores.find(request.id);
+      if (pending != next.pendingScores.end() && pending->second <= score)
+        next.pendingScores.erase(pending);
+    }
+    if (request.topic != Topic::SignIn && !Commit(next)) state_ = std::move(next);
+  }
+  for (Callback& done : request.waiting) Answer(request.topic, request.id, ok, std::move(done));
+  if (request.topic == Topic::SignIn) {
+    signedIn_ = ok;
+    if (ok) SendPending();
+  }
+}
+
+void LocalGamesService::SendPending() {
+  // Copies: sending changes the lists.
+  auto progress = state_.pendingProgress;
+  auto scores = state_.pendingScores;
+  for (const auto& [id, value] : progress) {
+    if (!inFlight_.count(KeyOf('a', id))) SendToRemote(Topic::Achievement, id, value, nullptr);
+  }
+  for (const auto& [id, score] : scores) {
+    if (!inFlight_.count(KeyOf('l', id)))
+      SendToRemote(Topic::Leaderboard, id, static_cast<double>(score), nullptr);
+  }
+}
+
+void LocalGamesService::BeforeAnswers() {
+  if (!remote_) return;
+  remote_->Pump();
+  const double now = Now();
+  for (auto it = inFlight_.begin(); it != inFlight_.end();) {
+    Request& request = it->second;
+    if (now - request.sentAt < kAnswerTimeout) {
+      ++it;
+    } else if (request.attempts < kAttempts) {
+      Send(request);
+      ++it;
+    } else {
+      // Given up for now: the game hears no, and the report stays pending for the next sign-in.
+      for (Callback& done : request.waiting)
+        Answer(request.topic, request.id, false, std::move(done));
+      if (request.topic == Topic::SignIn) signedIn_ = false;
+      it = inFlight_.erase(it);
+    }
+  }
 }
 
 std::vector<LocalGamesService::Score> LocalGamesService::bestScores() const {

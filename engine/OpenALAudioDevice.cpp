@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/AudioDevice.h"
@@ -75,7 +77,8 @@ std::shared_ptr<const Peaks> PeaksOf(const AudioClip& clip);
 // too: it catches what the budget cannot see, such as a resampled peak overshooting.
 class OpenALAudioDevice final : public AudioDevice {
  public:
-  static std::unique_ptr<OpenALAudioDevice> Open(std::string* error);
+  static std::unique_ptr<OpenALAudioDevice> Open(std::string* error,
+                                                 std::function<bool()> connectedProbe);
   static std::unique_ptr<OpenALAudioDevice> OpenRecorder(const std::string& path,
                                                          std::string* error);
   ~OpenALAudioDevice() override;
@@ -113,20 +116,35 @@ class OpenALAudioDevice final : public AudioDevice {
 
   void Play(VoiceId voice) override;
   void Stop(VoiceId voice) override {
-    if (const Voice* v = Find(voice)) alSourceStop(v->source);
+    if (Voice* v = FindMutable(voice)) {
+      v->wanted = Wanted::Stopped;
+      alSourceStop(v->source);
+    }
   }
   void Pause(VoiceId voice) override {
-    if (IsPlaying(voice)) alSourcePause(Find(voice)->source);
+    if (!IsPlaying(voice)) return;
+    Voice& v = *FindMutable(voice);
+    // A loop playing into a lost output has no place to keep: it waits at its start.
+    v.pausedAt = 0.0f;
+    if (!lost_) alGetSourcef(v.source, AL_SEC_OFFSET, &v.pausedAt);
+    v.wanted = Wanted::Paused;
+    alSourcePause(v.source);
   }
   void Resume(VoiceId voice) override {
     // Playing a paused AL source goes on from where it stopped.
     if (!IsPaused(voice)) return;
-    alSourcePlay(Find(voice)->source);
+    Voice& v = *FindMutable(voice);
+    v.wanted = Wanted::Playing;
+    alSourcePlay(v.source);
     KeepMixBudget(0.0);
   }
   bool IsPlaying(VoiceId voice) const override { return State(voice) == AL_PLAYING; }
   bool IsPaused(VoiceId voice) const override { return State(voice) == AL_PAUSED; }
   double Position(VoiceId voice) const override {
+    if (lost_) {
+      const Voice* v = Find(voice);
+      return v && v->wanted == Wanted::Paused ? v->pausedAt : 0.0;
+    }
     int state = State(voice);
     return state == AL_PLAYING || state == AL_PAUSED ? SourceFloat(voice, AL_SEC_OFFSET, 0.0f)
                                                      : 0.0;
@@ -141,8 +159,11 @@ class OpenALAudioDevice final : public AudioDevice {
   float listenerGain() const override { return master_; }
 
   void Advance(double seconds) override;
+  bool connected() const override { return !lost_; }
 
  private:
+  // What the owner last asked of a voice: the device's own state is lost with the device.
+  enum class Wanted { Stopped, Playing, Paused };
   struct Voice {
     ALuint source = 0;
     AudioClipPtr clip;
@@ -151,6 +172,8 @@ class OpenALAudioDevice final : public AudioDevice {
     float gain = 1.0f;
     float pitch = 1.0f;
     bool looping = false;
+    Wanted wanted = Wanted::Stopped;
+    ALfloat pausedAt = 0.0f;  // seconds into the clip where it was paused
   };
   struct Buffer {
     std::weak_ptr<const AudioClip> clip;
@@ -181,6 +204,12 @@ class OpenALAudioDevice final : public AudioDevice {
   int State(VoiceId voice) const {
     const Voice* v = Find(voice);
     if (!v) return AL_STOPPED;
+    // With no output the device has stopped everything; the game hears what it asked for, and
+    // a clip that plays once reads as over, so nothing waits for it.
+    if (lost_) {
+      if (v->wanted == Wanted::Paused) return AL_PAUSED;
+      return v->wanted == Wanted::Playing && v->looping ? AL_PLAYING : AL_STOPPED;
+    }
     ALint state = AL_STOPPED;
     alGetSourcei(v->source, AL_SOURCE_STATE, &state);
     return state;
@@ -200,6 +229,13 @@ class OpenALAudioDevice final : public AudioDevice {
   void KeepMixBudget(double seconds);
   void WriteRecording(const float* mixed, const int16_t* mixed16, size_t frames);
   void FinishRecording();
+  bool OutputConnected() const;
+  // Once a frame: notices a lost output, and while it is lost looks for one every few seconds.
+  void WatchOutput(double seconds);
+  // Moves every voice onto a newly opened default output; false (nothing changed) when none opens.
+  bool Reopen();
+  void RebuildVoice(Voice& v);
+  void ReleaseDevice();
 
   ALCdevice* device_;
   ALCcontext* context_;
@@ -209,6 +245,9 @@ class OpenALAudioDevice final : public AudioDevice {
   bool toldOutOfVoices_ = false;
   float master_ = 1.0f;
   float duck_ = 1.0f;
+  std::function<bool()> connectedProbe_;
+  bool lost_ = false;
+  double sinceLook_ = 0.0;
 
   // Recording only.
   LPALCRENDERSAMPLESSOFT render_ = nullptr;
@@ -221,16 +260,19 @@ class OpenALAudioDevice final : public AudioDevice {
   long long renderedFrames_ = 0;
 };
 
-std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(std::string* error) {
-  ALCdevice* device = nullptr;
-  ALCcontext* context = nullptr;
-  {
-    QuietProbe quiet;
-    device = alcOpenDevice(nullptr);
-    // Left to itself OpenAL may not limit its output (it does not for the recorder's floats).
-    ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
-    if (device) context = alcCreateContext(device, attributes);
-  }
+// The default output with a context on it; either may be null.
+std::pair<ALCdevice*, ALCcontext*> OpenDefaultOutput() {
+  QuietProbe quiet;
+  ALCdevice* device = alcOpenDevice(nullptr);
+  // Left to itself OpenAL may not limit its output (it does not for the recorder's floats).
+  ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+  ALCcontext* context = device ? alcCreateContext(device, attributes) : nullptr;
+  return {device, context};
+}
+
+std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(std::string* error,
+                                                           std::function<bool()> connectedProbe) {
+  auto [device, context] = OpenDefaultOutput();
   if (!device) {
     if (error) *error = "OpenAL could not open the default sound device";
     return nullptr;
@@ -241,6 +283,7 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(std::string* error) {
     return nullptr;
   }
   std::unique_ptr<OpenALAudioDevice> out(new OpenALAudioDevice(device, context));
+  out->connectedProbe_ = std::move(connectedProbe);
   if (!out->Setup(error)) return nullptr;
   return out;
 }
@@ -314,15 +357,101 @@ bool OpenALAudioDevice::Setup(std::string* error) {
 }
 
 OpenALAudioDevice::~OpenALAudioDevice() {
-  Bind();
-  for (auto& [id, voice] : voices_) alDeleteSources(1, &voice.source);
+  ReleaseDevice();
   voices_.clear();
+  FinishRecording();
+}
+
+// Frees what lives on the AL device (sources, buffers) and the device; the voices keep their
+// settings and clips.
+void OpenALAudioDevice::ReleaseDevice() {
+  Bind();
+  for (auto& [id, voice] : voices_) {
+    alDeleteSources(1, &voice.source);
+    voice.source = 0;
+  }
   for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.buffer);
   buffers_.clear();
-  FinishRecording();
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(context_);
   alcCloseDevice(device_);
+}
+
+bool OpenALAudioDevice::OutputConnected() const {
+  if (connectedProbe_) return connectedProbe_();
+  if (!alcIsExtensionPresent(device_, "ALC_EXT_disconnect")) return true;
+  ALCint connected = ALC_TRUE;
+  alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
+  return connected != ALC_FALSE;
+}
+
+void OpenALAudioDevice::WatchOutput(double seconds) {
+  // How often a lost output is looked for: opening a device can take a moment.
+  constexpr double kLookEvery = 3.0;
+  if (render_) return;  // the recorder's loopback device has no output to lose
+  if (!lost_) {
+    if (OutputConnected()) return;
+    lost_ = true;
+    sinceLook_ = 0.0;
+    LogWarning("sound: the output device is gone; playing on silently until one is back");
+    return;
+  }
+  sinceLook_ += std::max(seconds, 0.0);
+  if (sinceLook_ < kLookEvery) return;
+  sinceLook_ = 0.0;
+  // The probe tells a test's "still unplugged"; a real output that is still gone fails to open.
+  if (connectedProbe_ && !connectedProbe_()) return;
+  if (Reopen()) LogInfo("sound: back on the default output device");
+}
+
+bool OpenALAudioDevice::Reopen() {
+  auto [device, context] = OpenDefaultOutput();
+  if (!device || !context) {
+    if (device) alcCloseDevice(device);
+    return false;
+  }
+  ReleaseDevice();
+  device_ = device;
+  context_ = context;
+  alcMakeContextCurrent(context_);
+  alDistanceModel(AL_NONE);
+  lost_ = false;
+  for (auto& [id, voice] : voices_) RebuildVoice(voice);
+  alListenerf(AL_GAIN, master_ * duck_);
+  KeepMixBudget(0.0);
+  return true;
+}
+
+void OpenALAudioDevice::RebuildVoice(Voice& v) {
+  alGetError();
+  alGenSources(1, &v.source);
+  if (alGetError() != AL_NO_ERROR) {
+    v.source = 0;
+    return;
+  }
+  alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSource3f(v.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+  const Buffer* buffer = BufferFor(v.clip);
+  alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer ? buffer->buffer : 0));
+  v.peaks = buffer ? buffer->peaks : nullptr;
+  alSourcef(v.source, AL_PITCH, v.pitch);
+  alSourcei(v.source, AL_LOOPING, v.looping ? AL_TRUE : AL_FALSE);
+  ApplyGain(v);
+  if (!buffer) {
+    v.wanted = Wanted::Stopped;
+    return;
+  }
+  // Music and other loops carry on from their start; a paused voice waits where it was; a sound
+  // that plays once was cut off with the output and stays over.
+  if (v.wanted == Wanted::Playing && v.looping) {
+    alSourcePlay(v.source);
+  } else if (v.wanted == Wanted::Paused) {
+    alSourcef(v.source, AL_SEC_OFFSET, v.pausedAt);
+    alSourcePlay(v.source);
+    alSourcePause(v.source);
+  } else {
+    v.wanted = Wanted::Stopped;
+  }
 }
 
 VoiceId OpenALAudioDevice::CreateVoice() {
@@ -406,6 +535,7 @@ void OpenALAudioDevice::SetClip(VoiceId voice, AudioClipPtr clip) {
   Voice& v = it->second;
   // AL takes a new buffer only on a source that is not playing or paused.
   alSourceRewind(v.source);
+  v.wanted = Wanted::Stopped;
   const Buffer* buffer = BufferFor(clip);
   alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer ? buffer->buffer : 0));
   v.peaks = buffer ? buffer->peaks : nullptr;
@@ -414,11 +544,13 @@ void OpenALAudioDevice::SetClip(VoiceId voice, AudioClipPtr clip) {
 }
 
 void OpenALAudioDevice::Play(VoiceId voice) {
-  const Voice* v = Find(voice);
+  Voice* v = FindMutable(voice);
   if (!v) return;
   // Rewind first: playing a paused AL source would go on from the pause, not from the start.
   alSourceRewind(v->source);
+  v->wanted = Wanted::Stopped;
   if (!v->clip || v->clip->frames() == 0) return;
+  v->wanted = Wanted::Playing;
   // The duck comes first: the new sound and the room made for it reach the mixer together.
   alSourcePlay(v->source);
   KeepMixBudget(0.0);
@@ -479,6 +611,7 @@ void OpenALAudioDevice::KeepMixBudget(double seconds) {
 void OpenALAudioDevice::Advance(double seconds) {
   if (!(seconds > 0.0)) return;
   Bind();
+  WatchOutput(seconds);
   KeepMixBudget(seconds);
   if (!render_) return;
   recordedSeconds_ += seconds;
@@ -524,8 +657,9 @@ void OpenALAudioDevice::FinishRecording() {
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> MakeOpenALAudioDevice(std::string* error) {
-  return OpenALAudioDevice::Open(error);
+std::unique_ptr<AudioDevice> MakeOpenALAudioDevice(std::string* error,
+                                                   std::function<bool()> connectedProbe) {
+  return OpenALAudioDevice::Open(error, std::move(connectedProbe));
 }
 
 std::unique_ptr<AudioDevice> MakeWaveWriterAudioDevice(const std::string& path,

@@ -153,6 +153,11 @@ void GUIManager::Update() {
   const float dt = scene().time().deltaTime();
   scaler = dt * 60.0f;
 
+  // As it stood when the last frame ended: a lock that outlives the presses that set it shows up.
+  if (disableTouch != touchLockTraced) {
+    touchLockTraced = disableTouch;
+    scene().trace().Event("touch_lock", {{"on", disableTouch}});
+  }
   MusicStart(dt);
   TouchLockRelease(dt);
   TemporaryLock(dt);

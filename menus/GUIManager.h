@@ -103,6 +103,7 @@ class GUIManager : public kel::Script<GUIManager> {
   float musicStartDelay = 0.0f;
   float disableTouchTimer = 0.0f;      // seconds the lock has been on without a break
   float disableTouchTempTimer = 0.0f;  // seconds of the temporary lock
+  bool touchLockTraced = false;        // the lock as the trace last told it
   float mouseMove = 0.0f;              // seconds since the mouse last moved
   bool exitBool = false;               // the exit path is counting down
   bool quitAsked = false;              // ... and has asked the display to quit

@@ -42,6 +42,14 @@ TEST(Options, DebugKeysAreOffUnlessAskedFor) {
   EXPECT_NE(Parse({"--help"}).message.find("--debug-keys"), std::string::npos);
 }
 
+TEST(Options, TheGamesServiceIsLocalUnlessAFlakyOneIsAskedFor) {
+  EXPECT_FALSE(Parse({}).options.flakyGamesSeed);
+  EXPECT_FALSE(Parse({"--games-service", "local"}).options.flakyGamesSeed);
+  ParsedOptions flaky = Parse({"--games-service", "flaky:42"});
+  ASSERT_FALSE(flaky.exitStatus) << flaky.message;
+  EXPECT_EQ(flaky.options.flakyGamesSeed, 42u);
+}
+
 TEST(Options, HelpStopsWithStatusZero) {
   ParsedOptions p = Parse({"--help"});
   EXPECT_EQ(p.exitStatus, 0);
@@ -70,7 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--dt", "-0.1"}, "--dt"}, BadArgs{{"--seconds", "-3"}, "--seconds"},
                       BadArgs{{"--screenshot", "shot.png"}, "shot.png"},
                       BadArgs{{"--screenshot", "x:shot.png"}, "x:shot.png"},
-                      BadArgs{{"--script", "/no/such/script"}, "--script"}));
+                      BadArgs{{"--script", "/no/such/script"}, "--script"},
+                      BadArgs{{"--games-service", "flaky"}, "flaky"},
+                      BadArgs{{"--games-service", "flaky:"}, "flaky:"},
+                      BadArgs{{"--games-service", "flaky:-1"}, "flaky:-1"},
+                      BadArgs{{"--games-service", "flaky:99999999999999999999999"}, "flaky:"},
+                      BadArgs{{"--games-service", "online"}, "online"}));
 
 // A bound that is not a number would run for ever, a frame time that is not one would fall back
 // to the clock unseen; hex, spaces and signs would be read as something else than was meant.
