@@ -31,8 +31,8 @@ struct Options {
   std::string recordPath;   // the run's replay is written here when it ends
   std::string replayPath;   // plays this replay instead of the clock, the devices and the script
   bool replayBest = false;  // plays the best round kept in the data folder
-  bool bot = false;        // a bot plays round after round
-  double botSkill = 0.8;   // 0 … 1
+  bool bot = false;         // a bot plays round after round
+  double botSkill = 0.8;    // 0 … 1
   // A demo round by the bot after 30 s idle on the main menu: windowed runs, or when asked.
   bool attract = false;
   // --games-service flaky:SEED: the games service drops, repeats, delays and refuses answers.
