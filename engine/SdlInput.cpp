@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -493,6 +495,11 @@ bool SdlInput::StartControllers() {
   return true;
 }
 
+namespace {
+// SDL's own database is about half a megabyte; a file many times that is no mapping file.
+constexpr std::uintmax_t kMaxMappingBytes = 16u << 20;
+}  // namespace
+
 void SdlInput::LoadMappings() {
   // SDL has read its own database and SDL_GAMECONTROLLERCONFIG while starting.
   mappingsFromFile_ = 0;
@@ -500,7 +507,21 @@ void SdlInput::LoadMappings() {
     std::filesystem::path file = std::filesystem::path(mappingFolder_) / kMappingFile;
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
-      int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+      // Read here, not by SDL: SDL takes a folder's size for the length to allocate.
+      std::string text;
+      const bool regular = std::filesystem::is_regular_file(file, ec);
+      const auto size = regular ? std::filesystem::file_size(file, ec) : 0;
+      if (regular && !ec && size <= kMaxMappingBytes) {
+        std::ifstream in(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+      int added = -1;
+      if (!regular || ec || size > kMaxMappingBytes) {
+        SDL_SetError("not a readable file of at most %d bytes", static_cast<int>(kMaxMappingBytes));
+      } else {
+        added = SDL_GameControllerAddMappingsFromRW(
+            SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), 1);
+      }
       if (added < 0) {
         LogWarning("controller mappings in " + file.string() + " cannot be read (" +
                    SDL_GetError() + "); using SDL's own");
