@@ -120,8 +120,8 @@ void BuildLeaderboard(kel::Scene& scene, Menus& m) {
               watch.Local(watchSize.y * 0.56f), layer::kBoard + 6);
   kel::Object& watchLabel =
       Child(*watch.object, "Label", vec3(watch.Local(vec2(0.26f * watchSize.y, 0.0f)), 0.0f));
-  Text(watchLabel, "WATCH BEST ROUND", watch.Local(watchSize.y * 0.36f), layer::kBoard + 6)
-      .maxWidth = watch.Local(watchSize.x - 1.2f * watchSize.y);
+  Label(watchLabel, "leaderboard.watch", watch.Local(watchSize.y * 0.36f), layer::kBoard + 6)
+      .fitBox = watch.Local(vec2(watchSize.x - 1.2f * watchSize.y, 0.8f * watchSize.y));
   content.SetActive(false);
   m.leaderboard = &root;
 }
