@@ -474,17 +474,20 @@ void Renderer::Draw(const DrawList& list, const glm::mat3& toPixels) {
   size_t runs = 0, at = 0;
   while (at < sorted_.size()) {
     const bool still = sorted_[at]->key.isStatic;
-    bool light = true;
     size_t end = at;
-    for (; end < sorted_.size() && sorted_[end]->key.isStatic == still; ++end) {
-      light = light && sorted_[end]->key.blend == BlendMode::Additive;
-    }
-    const bool back = at == 0 && cleared;
-    if (still && bake && (back || light)) {
-      if (bakes_.size() <= runs) bakes_.resize(runs + 1);
-      if (DrawBaked(bakes_[runs++], back, at, end, list, toPixels, fb, fillOurselves)) {
-        at = end;
-        continue;
+    while (end < sorted_.size() && sorted_[end]->key.isStatic == still) ++end;
+    if (still && bake) {
+      // The run at the back is baked whole; above that, the light at the run's start.
+      size_t baked = end;
+      const bool back = at == 0 && cleared;
+      if (!back) {
+        baked = at;
+        while (baked < end && sorted_[baked]->key.blend == BlendMode::Additive) ++baked;
+      }
+      if (baked > at) {
+        if (bakes_.size() <= runs) bakes_.resize(runs + 1);
+        if (DrawBaked(bakes_[runs++], back, at, baked, list, toPixels, fb, fillOurselves))
+          at = baked;
       }
     }
     Submit(at, end, list, toPixels, fb, fillOurselves);
