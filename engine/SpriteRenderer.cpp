@@ -9,7 +9,7 @@ namespace kel {
 namespace {
 // Enough sides that the band's outer edge, pushed out so its sides touch the circle, stays close
 // to it; the inner edge's corners sit on its circle. So the strip covers the whole band.
-constexpr int kSides = 96;
+constexpr int kSides = 48;
 const float kBandReach = 1.0f / std::cos(3.14159265f / kSides);
 }  // namespace
 
