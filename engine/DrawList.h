@@ -25,6 +25,9 @@ struct DrawKey {
   int order = 0;                     // order within the layer
   const Texture* texture = nullptr;  // null: plain colour
   BlendMode blend = BlendMode::Alpha;
+  // Never moves nor changes from frame to frame (the sky): the renderer may keep a run of these at
+  // the back of the picture baked into one picture of the screen and copy that instead.
+  bool isStatic = false;
 };
 
 struct DrawCommand {

@@ -25,7 +25,40 @@ SDL_BlendMode SdlBlend(BlendMode mode) {
   return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+constexpr int kClearBlock = 8;
+
+// Which blocks of a picture are wholly clear, the texels one step around each included (a
+// bilinear sample reaches one texel either way).
+std::vector<uint8_t> ClearBlocks(const Texture& t) {
+  const int w = t.width(), h = t.height();
+  const int across = (w + kClearBlock - 1) / kClearBlock,
+            down = (h + kClearBlock - 1) / kClearBlock;
+  std::vector<uint8_t> lit(static_cast<size_t>(across) * down, 0);
+  const uint8_t* px = t.pixels().data();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (px[(static_cast<size_t>(y) * w + x) * 4 + 3] == 0) continue;
+      // This texel can show in samples taken within one texel of it.
+      for (int by = std::max(0, (y - 1) / kClearBlock);
+           by <= std::min(down - 1, (y + 1) / kClearBlock); ++by) {
+        for (int bx = std::max(0, (x - 1) / kClearBlock);
+             bx <= std::min(across - 1, (x + 1) / kClearBlock); ++bx) {
+          lit[static_cast<size_t>(by) * across + bx] = 1;
+        }
+      }
+    }
+  }
+  for (uint8_t& b : lit) b = b ? 0 : 1;
+  return lit;
+}
+
 }  // namespace
+
+struct Framebuffer {
+  uint32_t* pixels;
+  int width, height;
+  int pitch;  // in pixels
+};
 
 struct Renderer::Buffers {
   std::vector<SDL_Vertex> vertices;
@@ -63,20 +96,15 @@ bool SoftwareCopyIsRight(const SDL_Vertex* v, size_t count, bool textured, Blend
 // same colour modulation and blend equations, one span per row, and the window's bilinear
 // sampling (nearest texels would drop whole columns of text drawn a little smaller than its
 // picture, and double others).
-struct Framebuffer {
-  uint32_t* pixels;
-  int width, height;
-  int pitch;  // in pixels
-};
-
-inline uint32_t Mul255(uint32_t a, uint32_t b) {
+[[gnu::always_inline]] inline uint32_t Mul255(uint32_t a, uint32_t b) {
   uint32_t t = a * b + 128;
   return (t + (t >> 8)) >> 8;
 }
 
 // SDL's equations: alpha blends colour and alpha over the picture; additive adds colour × alpha
 // and leaves the picture's alpha alone.
-inline void Blend(uint32_t& d, bool additive, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t sa) {
+[[gnu::always_inline]] inline void Blend(uint32_t& d, bool additive, uint32_t sr, uint32_t sg,
+                                         uint32_t sb, uint32_t sa) {
   uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
   if (additive) {
     dr = std::min<uint32_t>(255, dr + Mul255(sr, sa));
@@ -93,8 +121,8 @@ inline void Blend(uint32_t& d, bool additive, uint32_t sr, uint32_t sg, uint32_t
 }
 
 // The same with a premultiplied source (colour already × alpha).
-inline void BlendPremultiplied(uint32_t& d, bool additive, uint32_t pr, uint32_t pg, uint32_t pb,
-                               uint32_t pa) {
+[[gnu::always_inline]] inline void BlendPremultiplied(uint32_t& d, bool additive, uint32_t pr,
+                                                      uint32_t pg, uint32_t pb, uint32_t pa) {
   uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
   if (additive) {
     dr = std::min<uint32_t>(255, dr + pr);
@@ -113,6 +141,17 @@ inline void BlendPremultiplied(uint32_t& d, bool additive, uint32_t pr, uint32_t
 struct Sampler {
   const uint8_t* texels = nullptr;  // RGBA rows, or null for plain colour
   int width = 0, height = 0;
+  // Per block of kClearBlock × kClearBlock texels, 1 when it and the texels around it are all
+  // clear, so no sample taken inside it can show anything (null: unknown).
+  const uint8_t* clear = nullptr;
+  int blocksAcross = 0;
+
+  bool ClearAt(int64_t u, int64_t v) const {
+    if (!clear) return false;
+    const int x = static_cast<int>(std::clamp<int64_t>(u >> 16, 0, width - 1));
+    const int y = static_cast<int>(std::clamp<int64_t>(v >> 16, 0, height - 1));
+    return clear[(y / kClearBlock) * blocksAcross + x / kClearBlock] != 0;
+  }
 };
 
 struct Premultiplied {
@@ -122,7 +161,8 @@ struct Premultiplied {
 // The four texels around (u, v), in texels as 16.16 fixed point, weighted by nearness, edges
 // clamped (so a sprite's border never blends with the far side). Colours are weighted by their
 // alpha as well, so the clear texels around a shape do not darken its rim.
-inline Premultiplied SampleBilinear(const Sampler& tex, int64_t u, int64_t v) {
+[[gnu::always_inline]] inline Premultiplied SampleBilinear(const Sampler& tex, int64_t u,
+                                                           int64_t v) {
   constexpr int64_t kHalf = 1 << 15;
   const int64_t su = u - kHalf, sv = v - kHalf;
   const int64_t iu = su >> 16, iv = sv >> 16;
@@ -218,6 +258,7 @@ void FillTriangle(const Framebuffer& fb, const Sampler& tex, bool additive, cons
       const int64_t du = static_cast<int64_t>(dudx * 65536.0f);
       const int64_t dv = static_cast<int64_t>(dvdx * 65536.0f);
       for (int x = x0; x < x1; ++x, fu += du, fv += dv) {
+        if (tex.ClearAt(fu, fv)) continue;
         Premultiplied s = SampleBilinear(tex, fu, fv);
         if (s.a == 0) continue;
         if (!white) {
@@ -241,8 +282,10 @@ void FillTriangle(const Framebuffer& fb, const Sampler& tex, bool additive, cons
       }
       uint32_t sr = mr, sg = mg, sb = mb, sa = ma;
       if (textured) {
-        Premultiplied s = SampleBilinear(tex, static_cast<int64_t>(u * 65536.0f),
-                                         static_cast<int64_t>(w * 65536.0f));
+        const int64_t fu = static_cast<int64_t>(u * 65536.0f),
+                      fv = static_cast<int64_t>(w * 65536.0f);
+        if (tex.ClearAt(fu, fv)) continue;
+        Premultiplied s = SampleBilinear(tex, fu, fv);
         if (s.a == 0) continue;
         sa = Mul255(s.a, ma);
         if (sa == 0) continue;
@@ -296,6 +339,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::ForgetTextures() {
+  ForgetBakes();
   for (auto& [id, gpu] : textures_) SDL_DestroyTexture(gpu.texture);
   textures_.clear();
 }
@@ -307,6 +351,8 @@ glm::ivec2 Renderer::outputSize() const {
 }
 
 void Renderer::Clear(glm::vec4 c) {
+  clearColor_ = c;
+  clearedBeforeDraw_ = true;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
   SDL_RenderClear(renderer_);
@@ -384,9 +430,19 @@ SDL_Texture* Renderer::Upload(const Texture& texture) {
   return gpu.texture;
 }
 
+const Renderer::ClearMap& Renderer::ClearMapOf(const Texture& texture) {
+  ClearMap& map = clearMaps_[texture.id()];
+  if (map.version != texture.version() || map.clear.empty()) {
+    map.clear = ClearBlocks(texture);
+    map.version = texture.version();
+  }
+  return map;
+}
+
 void Renderer::EvictUnused() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (frame_ - it->second.lastFrame > kEvictAfterFrames) {
+      clearMaps_.erase(it->first);
       SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
     } else {
@@ -400,13 +456,8 @@ void Renderer::Draw(const DrawList& list, const glm::mat3& toPixels) {
   stats_ = {};
   stats_.commands = list.commands().size();
   list.SortInto(sorted_);
-  std::vector<SDL_Vertex>& sdlVertices = buffers_->vertices;
-  std::vector<int>& sdlIndices = buffers_->indices;
-  sdlVertices.clear();
-  sdlIndices.clear();
-  const glm::vec2 view(outputSize());
-  const std::vector<DrawVertex>& src = list.vertices();
-  const std::vector<int>& srcIndices = list.indices();
+  const bool cleared = clearedBeforeDraw_;
+  clearedBeforeDraw_ = false;
 
   // The offscreen picture is filled here (see FillTriangle); SDL's queued clear goes first.
   const bool fillOurselves =
@@ -416,9 +467,185 @@ void Renderer::Draw(const DrawList& list, const glm::mat3& toPixels) {
     SDL_RenderFlush(renderer_);
     locked = !SDL_MUSTLOCK(surface_) || SDL_LockSurface(surface_) == 0;
   }
-  const Framebuffer fb{static_cast<uint32_t*>(surface_ ? surface_->pixels : nullptr),
-                       surface_ ? surface_->w : 0, surface_ ? surface_->h : 0,
-                       surface_ ? surface_->pitch / 4 : 0};
+  const Framebuffer fb{static_cast<uint32_t*>(locked ? surface_->pixels : nullptr),
+                       locked ? surface_->w : 0, locked ? surface_->h : 0,
+                       locked ? surface_->pitch / 4 : 0};
+  const bool bake = baking_ && (!fillOurselves || locked);
+  size_t runs = 0, at = 0;
+  while (at < sorted_.size()) {
+    const bool still = sorted_[at]->key.isStatic;
+    size_t end = at;
+    while (end < sorted_.size() && sorted_[end]->key.isStatic == still) ++end;
+    if (still && bake) {
+      // The run at the back is baked whole; above that, the light at the run's start.
+      size_t baked = end;
+      const bool back = at == 0 && cleared;
+      if (!back) {
+        baked = at;
+        while (baked < end && sorted_[baked]->key.blend == BlendMode::Additive) ++baked;
+      }
+      if (baked > at) {
+        if (bakes_.size() <= runs) bakes_.resize(runs + 1);
+        if (DrawBaked(bakes_[runs++], back, at, baked, list, toPixels, fb, fillOurselves))
+          at = baked;
+      }
+    }
+    Submit(at, end, list, toPixels, fb, fillOurselves);
+    at = end;
+  }
+  if (fillOurselves && locked && SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  if (frame_ % 60 == 0) EvictUnused();
+}
+
+namespace {
+
+// FNV-1a over raw bytes: what the static run looks like, to tell when its picture is stale.
+uint64_t Mix(uint64_t h, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+  return h;
+}
+
+}  // namespace
+
+bool Renderer::DrawBaked(Bake& bake, bool back, size_t begin, size_t end, const DrawList& list,
+                         const glm::mat3& toPixels, const Framebuffer& fb, bool fillOurselves) {
+  const glm::ivec2 size = outputSize();
+  if (size.x <= 0 || size.y <= 0) return false;
+  uint64_t h = 0xCBF29CE484222325ull;
+  h = Mix(h, &size, sizeof size);
+  h = Mix(h, &back, sizeof back);
+  if (back) h = Mix(h, &clearColor_, sizeof clearColor_);
+  h = Mix(h, &toPixels, sizeof toPixels);
+  const std::vector<DrawVertex>& vertices = list.vertices();
+  const std::vector<int>& indices = list.indices();
+  for (size_t i = begin; i < end; ++i) {
+    const DrawCommand& c = *sorted_[i];
+    const uint64_t tex[3] = {c.key.texture ? c.key.texture->id() : 0,
+                             c.key.texture ? c.key.texture->version() : 0,
+                             static_cast<uint64_t>(c.key.blend)};
+    h = Mix(h, tex, sizeof tex);
+    h = Mix(h, vertices.data() + c.firstVertex, c.vertexCount * sizeof(DrawVertex));
+    h = Mix(h, indices.data() + c.firstIndex, c.indexCount * sizeof(int));
+  }
+  const bool fresh = bake.valid && bake.signature == h && bake.size == size;
+  if (!fresh && bake.pending != h) {
+    bake.pending = h;
+    return false;
+  }
+  const size_t count = end - begin;
+  if (!fillOurselves) {
+    if (!fresh && !BakeThroughSdl(bake, back, begin, end, list, toPixels, fb)) return false;
+    SDL_RenderCopy(renderer_, bake.target, nullptr, nullptr);
+  } else {
+    const size_t row = static_cast<size_t>(fb.width), rows = static_cast<size_t>(fb.height);
+    if (!fresh) {
+      if (back) {
+        Submit(begin, end, list, toPixels, fb, true);
+        bake.pixels.resize(row * rows);
+        for (size_t y = 0; y < rows; ++y)
+          std::memcpy(bake.pixels.data() + y * row, fb.pixels + y * fb.pitch, row * 4);
+      } else {
+        // The light alone, from black: adding it later gives the sums drawing it would.
+        bake.pixels.assign(row * rows, 0);
+        Submit(begin, end, list, toPixels,
+               Framebuffer{bake.pixels.data(), fb.width, fb.height, fb.width}, true);
+      }
+    }
+    if (back) {
+      for (size_t y = 0; y < rows; ++y)
+        std::memcpy(fb.pixels + y * fb.pitch, bake.pixels.data() + y * row, row * 4);
+    } else {
+      for (size_t y = 0; y < rows; ++y) {
+        uint32_t* out = fb.pixels + y * fb.pitch;
+        const uint32_t* light = bake.pixels.data() + y * row;
+        for (size_t x = 0; x < row; ++x) {
+          const uint32_t l = light[x];
+          if ((l & 0xFFFFFF) == 0) continue;
+          const uint32_t d = out[x];
+          const uint32_t r = std::min<uint32_t>(255, ((d >> 16) & 0xFF) + ((l >> 16) & 0xFF));
+          const uint32_t g = std::min<uint32_t>(255, ((d >> 8) & 0xFF) + ((l >> 8) & 0xFF));
+          const uint32_t b = std::min<uint32_t>(255, (d & 0xFF) + (l & 0xFF));
+          out[x] = (d & 0xFF000000u) | (r << 16) | (g << 8) | b;
+        }
+      }
+    }
+  }
+  if (fresh)
+    stats_.fromBake += count;
+  else
+    stats_.baked += count;
+  bake.size = size;
+  bake.signature = h;
+  bake.valid = true;
+  return true;
+}
+
+bool Renderer::BakeThroughSdl(Bake& bake, bool back, size_t begin, size_t end, const DrawList& list,
+                              const glm::mat3& toPixels, const Framebuffer& fb) {
+  const glm::ivec2 size = outputSize();
+  if (bake.target && bake.size != size) {
+    SDL_DestroyTexture(bake.target);
+    bake.target = nullptr;
+  }
+  if (!bake.target) {
+    // The back picture in the window's own format, so its blends round as they do on screen.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (back && window && SDL_GetWindowPixelFormat(window) != SDL_PIXELFORMAT_UNKNOWN)
+      format = SDL_GetWindowPixelFormat(window);
+    bake.target = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    if (!bake.target && format != SDL_PIXELFORMAT_ARGB8888) {
+      bake.target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      size.x, size.y);
+    }
+    if (!bake.target) {
+      // No render targets here: the sky is drawn every frame, as before.
+      ForgetBakes();
+      baking_ = false;
+      return false;
+    }
+    SDL_SetTextureScaleMode(bake.target, SDL_ScaleModeNearest);
+    // The light is kept at full alpha, so adding the picture adds its colours as they are.
+    SDL_SetTextureBlendMode(bake.target, back ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_ADD);
+  }
+  SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, bake.target) != 0) {
+    ForgetBakes();
+    baking_ = false;
+    return false;
+  }
+  const glm::vec4 under = back ? clearColor_ : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Byte(under.r), Byte(under.g), Byte(under.b), Byte(under.a));
+  SDL_RenderClear(renderer_);
+  Submit(begin, end, list, toPixels, fb, false);
+  SDL_SetRenderTarget(renderer_, screen);
+  bake.size = size;
+  return true;
+}
+
+void Renderer::ForgetBakes() {
+  for (Bake& bake : bakes_) {
+    if (bake.target) SDL_DestroyTexture(bake.target);
+  }
+  bakes_.clear();
+}
+
+void Renderer::SetStaticBaking(bool on) {
+  baking_ = on;
+  if (!on) ForgetBakes();
+}
+
+void Renderer::Submit(size_t begin, size_t end, const DrawList& list, const glm::mat3& toPixels,
+                      const Framebuffer& fb, bool fillOurselves) {
+  std::vector<SDL_Vertex>& sdlVertices = buffers_->vertices;
+  std::vector<int>& sdlIndices = buffers_->indices;
+  sdlVertices.clear();
+  sdlIndices.clear();
+  const glm::vec2 view(outputSize());
+  const std::vector<DrawVertex>& src = list.vertices();
+  const std::vector<int>& srcIndices = list.indices();
 
   size_t batchVertex = 0, batchIndex = 0;
   SDL_Texture* batchTexture = nullptr;
@@ -431,11 +658,12 @@ void Renderer::Draw(const DrawList& list, const glm::mat3& toPixels) {
     const SDL_Vertex* verts = sdlVertices.data() + batchVertex;
     ++stats_.batches;
     if (fillOurselves) {
-      if (!locked) return;
+      if (!fb.pixels) return;
       Sampler sampler;
       if (batchSource) {
-        sampler =
-            Sampler{batchSource->pixels().data(), batchSource->width(), batchSource->height()};
+        sampler = Sampler{batchSource->pixels().data(), batchSource->width(), batchSource->height(),
+                          ClearMapOf(*batchSource).clear.data(),
+                          (batchSource->width() + kClearBlock - 1) / kClearBlock};
       }
       const int* idx = sdlIndices.data() + batchIndex;
       const bool additive = batchBlend == BlendMode::Additive;
@@ -454,7 +682,8 @@ void Renderer::Draw(const DrawList& list, const glm::mat3& toPixels) {
                        sdlIndices.data() + batchIndex, static_cast<int>(count));
   };
 
-  for (const DrawCommand* c : sorted_) {
+  for (size_t at = begin; at < end; ++at) {
+    const DrawCommand* c = sorted_[at];
     std::vector<SDL_Vertex>& scratch = buffers_->scratch;
     scratch.clear();
     glm::vec2 lo(INFINITY), hi(-INFINITY);
@@ -501,9 +730,7 @@ void Renderer::Draw(const DrawList& list, const glm::mat3& toPixels) {
     }
   }
   flush();
-  if (fillOurselves && locked && SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-  stats_.vertices = sdlVertices.size();
-  if (frame_ % 60 == 0) EvictUnused();
+  stats_.vertices += sdlVertices.size();
 }
 
 void Renderer::Present() {

@@ -25,13 +25,16 @@ namespace kel {
 
 class Scene;
 class Camera;
+struct Framebuffer;  // the offscreen picture's pixels, while the renderer fills it
 
 struct RenderStats {
   size_t commands = 0;
   size_t batches = 0;  // SDL_RenderGeometry calls
   size_t vertices = 0;
-  size_t culled = 0;   // commands wholly off screen, not sent
-  size_t uploads = 0;  // textures sent to the GPU this frame
+  size_t culled = 0;    // commands wholly off screen, not sent
+  size_t uploads = 0;   // textures sent to the GPU this frame
+  size_t baked = 0;     // static commands drawn into the baked picture this frame
+  size_t fromBake = 0;  // static commands shown by copying the baked picture
 };
 
 class Renderer {
@@ -68,6 +71,9 @@ class Renderer {
   SDL_Renderer* sdlRenderer() const { return renderer_; }
   // Drops every GPU copy (they are made again when next drawn).
   void ForgetTextures();
+  // Whether the run of static draws at the back of the picture is baked into one picture of the
+  // screen and copied while it stays the same (on by default; off draws them every frame).
+  void SetStaticBaking(bool on);
 
  private:
   struct GpuTexture {
@@ -75,9 +81,37 @@ class Renderer {
     uint64_t version = 0;
     uint64_t lastFrame = 0;
   };
+  // A run of static draws kept as one picture of the screen. The run at the back is baked with
+  // the clear under it and copied over the screen; a run of light (additive draws) above moving
+  // things is baked as the light alone and added, which gives the same sums. Baked once the same
+  // run has been seen in two frames running, so a sky that is shaken or fades costs nothing extra.
+  struct Bake {
+    SDL_Texture* target = nullptr;  // through SDL
+    std::vector<uint32_t> pixels;   // the offscreen picture's rows
+    glm::ivec2 size{0};
+    uint64_t signature = 0;  // what the picture holds
+    uint64_t pending = 0;    // last frame's run, not baked yet
+    bool valid = false;
+  };
+  // Which blocks of a picture are clear, for the offscreen fill to skip.
+  struct ClearMap {
+    uint64_t version = 0;
+    std::vector<uint8_t> clear;
+  };
   Renderer(SDL_Renderer* target, SDL_Surface* surface);
   SDL_Texture* Upload(const Texture& texture);
   void EvictUnused();
+  // Sends sorted_[begin, end) to SDL, or fills the offscreen picture itself.
+  void Submit(size_t begin, size_t end, const DrawList& list, const glm::mat3& toPixels,
+              const Framebuffer& fb, bool fillOurselves);
+  // Draws sorted_[begin, end), all static, from its baked picture (baking it first when due);
+  // false when they must be drawn the usual way.
+  bool DrawBaked(Bake& bake, bool back, size_t begin, size_t end, const DrawList& list,
+                 const glm::mat3& toPixels, const Framebuffer& fb, bool fillOurselves);
+  const ClearMap& ClearMapOf(const Texture& texture);
+  bool BakeThroughSdl(Bake& bake, bool back, size_t begin, size_t end, const DrawList& list,
+                      const glm::mat3& toPixels, const Framebuffer& fb);
+  void ForgetBakes();
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_ = nullptr;  // offscreen only: owned, and so is the renderer
@@ -90,6 +124,11 @@ class Renderer {
   RenderStats stats_;
   bool software_ = false;  // SDL's software renderer, which needs some quads drawn its way
   bool warnedTexture_ = false;
+  std::unordered_map<uint64_t, ClearMap> clearMaps_;  // by Texture::id()
+  std::vector<Bake> bakes_;  // by the run's place among this frame's static runs
+  bool baking_ = true;
+  glm::vec4 clearColor_{0.0f};
+  bool clearedBeforeDraw_ = false;  // the picture under the next Draw is a plain clear
 };
 
 }  // namespace kel

@@ -32,11 +32,22 @@ class SpriteRenderer : public Copyable<SpriteRenderer>, public Drawable {
   BlendMode blend = BlendMode::Alpha;
   // Shown or hidden; a hidden sprite's object still runs.
   bool visible = true;
+  // Stays put and looks the same every frame (the sky), so the renderer may bake it with the
+  // other static sprites behind everything into one picture of the screen.
+  bool isStatic = false;
+  // For a ring-shaped picture that is clear inside `band.x` and outside `band.y` (radii as
+  // fractions of the quad's half size): only the band between them is drawn, as a strip around
+  // the circle, so the clear middle and corners cost nothing. (0, 0) draws the whole quad.
+  glm::vec2 band{0.0f};
 
   // Sizes the quad to the picture at this many pixels per world unit.
   void SetNativeSize(float pixelsPerUnit);
 
   void CollectDraws(DrawList& list) const override;
+
+ private:
+  void AddBand(DrawList& list, const DrawKey& key, const glm::mat4& world, glm::vec2 lo,
+               glm::vec2 hi, glm::vec4 uv) const;
 };
 
 }  // namespace kel

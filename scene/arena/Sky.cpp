@@ -48,6 +48,11 @@ void BuildSky(kel::Scene& scene) {
   }
   Tiled(sky, "Vignette", art::Vignette(), 2.0f * art::kVignetteExtent, 6, layer::kVignette,
         kel::BlendMode::Alpha);
+  // None of it moves or changes, so the renderer bakes it into one picture of the screen instead
+  // of blending four screens of light every frame.
+  for (kel::SpriteRenderer* sprite : sky.GetAllInChildren<kel::SpriteRenderer>()) {
+    sprite->isStatic = true;
+  }
 }
 
 }  // namespace scene::arenakit

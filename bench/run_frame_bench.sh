@@ -1,0 +1,17 @@
+#!/bin/sh
+# Frame time and memory of a round against the bare SDL2 program, per renderer. The software
+# renderer runs on SDL's offscreen video driver; OpenGL needs a display, so it runs under Xvfb
+# (llvmpipe) when there is none and is skipped when Xvfb is missing.
+#   bench/run_frame_bench.sh [build-dir] [frames]
+build=${1:-build}
+frames=${2:-300}
+export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+SDL_VIDEODRIVER=offscreen "$build/bench_render_frame" software "$frames"
+if [ -n "$DISPLAY" ]; then
+  "$build/bench_render_frame" opengl "$frames"
+elif command -v xvfb-run >/dev/null 2>&1; then
+  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bench_render_frame" opengl "$frames"
+else
+  echo "skipped opengl: no display and no xvfb-run"
+fi
+SDL_VIDEODRIVER=offscreen "$build/bench_render_frame" headless "$frames"

@@ -1,0 +1,269 @@
+// The sky baked into one picture draws the same pixels as drawing it every frame, through the
+// offscreen fill and through SDL's software renderer in a window, while things move between its
+// layers; a new window size bakes it again; a ring drawn as a band around its circle matches the
+// whole quad.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/ImageDraw.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Texture.h"
+
+namespace kel {
+namespace {
+
+// A back layer of translucent noise, a moving sprite over it, a static layer of bright light
+// (which saturates where it overlaps) over that, a static darkening layer, and a moving sprite
+// in front: two static runs that can be baked (the back one and the light) and one that cannot.
+class SkyScene {
+ public:
+  explicit SkyScene(glm::ivec2 size) {
+    scene.SetScreenSize(size);
+    camera = &scene.Create("Camera").Add<Camera>();
+    camera->orthographicSize = 5.0f;
+    camera->backgroundColor = glm::vec4(0.1f, 0.05f, 0.2f, 1.0f);
+    scene.SetMainCamera(camera);
+
+    auto noise = MakeTexture("noise", 64, 48);
+    Noise(*noise, 7, 12.0f, 3, glm::vec4(0.2f, 0.1f, 0.4f, 0.3f), glm::vec4(0.9f, 0.6f, 0.3f, 0.9f),
+          Paint::Replace);
+    auto light = MakeTexture("light", 64, 64);
+    for (int i = 0; i < 9; ++i) {
+      Glow(*light, glm::vec2(8.0f + 6.0f * i, 10.0f + 5.0f * i), 14.0f,
+           glm::vec4(1.0f, 0.8f, 0.5f, 1.0f), 1.5f);
+    }
+    auto shade = MakeTexture("shade", 32, 32);
+    RadialGradient(*shade, glm::vec2(16.0f), 23.0f,
+                   {{0.0f, glm::vec4(0, 0, 0, 0)}, {1.0f, glm::vec4(0, 0, 0, 0.8f)}},
+                   Paint::Replace);
+    auto blob = MakeTexture("blob", 16, 16);
+    SoftDisc(*blob, glm::vec2(8.0f), 6.0f, glm::vec4(0.3f, 1.0f, 0.6f, 0.8f), 2.0f);
+
+    Add(noise, -100, BlendMode::Alpha, true, glm::vec2(17.0f, 11.0f));
+    mover = &Add(blob, -98, BlendMode::Additive, false, glm::vec2(3.0f));
+    Add(light, -95, BlendMode::Additive, true, glm::vec2(9.0f), glm::vec3(-2.0f, 1.0f, 0.0f));
+    Add(light, -94, BlendMode::Additive, true, glm::vec2(7.0f), glm::vec3(3.0f, -1.0f, 0.0f));
+    Add(shade, -90, BlendMode::Alpha, true, glm::vec2(18.0f, 11.0f));
+    front = &Add(blob, 5, BlendMode::Alpha, false, glm::vec2(2.0f));
+  }
+
+  Object& Add(TexturePtr picture, int layer, BlendMode blend, bool still, glm::vec2 size,
+              glm::vec3 at = glm::vec3(0.0f)) {
+    Object& o = scene.Create(picture->name());
+    o.localPosition = at;
+    auto& s = o.Add<SpriteRenderer>(std::move(picture), size);
+    s.layer = layer;
+    s.blend = blend;
+    s.isStatic = still;
+    return o;
+  }
+
+  void Move(int frame) {
+    const float t = static_cast<float>(frame);
+    mover->localPosition = glm::vec3(std::cos(t) * 3.0f, std::sin(t) * 2.0f, 0.0f);
+    front->localPosition = glm::vec3(-std::cos(t * 0.7f) * 2.0f, 1.0f, 0.0f);
+  }
+
+  Scene scene;
+  Camera* camera = nullptr;
+  Object* mover = nullptr;
+  Object* front = nullptr;
+};
+
+// SDL's software renderer in a window of the offscreen video driver.
+struct SoftwareWindow {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<Renderer> renderer;
+
+  explicit SoftwareWindow(glm::ivec2 size) {
+    window = SDL_CreateWindow("bake", 0, 0, size.x, size.y, SDL_WINDOW_RESIZABLE);
+    if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (sdl) renderer = std::make_unique<Renderer>(sdl);
+  }
+  ~SoftwareWindow() {
+    renderer.reset();
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+class StaticBakeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+  static void TearDownTestSuite() {
+    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  static inline bool videoUp = false;
+};
+
+std::vector<uint8_t> Picture(Renderer& renderer) {
+  auto picture = renderer.Capture();
+  return picture ? picture->pixels() : std::vector<uint8_t>{};
+}
+
+// How many channels differ, and by at most how much.
+struct Difference {
+  size_t channels = 0;
+  int most = 0;
+};
+
+Difference Compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  Difference d;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    const int by = std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+    if (by == 0) continue;
+    ++d.channels;
+    d.most = std::max(d.most, by);
+  }
+  return d;
+}
+
+TEST_F(StaticBakeTest, BakedSkyDrawsTheSamePixelsAsDrawingItEveryFrame) {
+  const glm::ivec2 size(160, 96);
+  for (const bool window : {false, true}) {
+    SCOPED_TRACE(window ? "software window" : "offscreen fill");
+    SkyScene sky(size);
+    std::unique_ptr<Renderer> bakedOffscreen, plainOffscreen;
+    std::unique_ptr<SoftwareWindow> bakedWindow, plainWindow;
+    Renderer* baked = nullptr;
+    Renderer* plain = nullptr;
+    if (window) {
+      if (!videoUp) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+      bakedWindow = std::make_unique<SoftwareWindow>(size);
+      plainWindow = std::make_unique<SoftwareWindow>(size);
+      ASSERT_TRUE(bakedWindow->renderer && plainWindow->renderer) << SDL_GetError();
+      baked = bakedWindow->renderer.get();
+      plain = plainWindow->renderer.get();
+    } else {
+      bakedOffscreen = Renderer::CreateOffscreen(size.x, size.y);
+      plainOffscreen = Renderer::CreateOffscreen(size.x, size.y);
+      baked = bakedOffscreen.get();
+      plain = plainOffscreen.get();
+    }
+    plain->SetStaticBaking(false);
+    size_t fromBake = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+      sky.Move(frame);
+      baked->Render(sky.scene);
+      plain->Render(sky.scene);
+      fromBake += baked->stats().fromBake;
+      const std::vector<uint8_t> a = Picture(*baked), b = Picture(*plain);
+      ASSERT_EQ(a.size(), static_cast<size_t>(size.x * size.y * 4));
+      const Difference d = Compare(a, b);
+      EXPECT_EQ(d.channels, 0u) << "frame " << frame << ", off by up to " << d.most;
+      EXPECT_EQ(plain->stats().fromBake + plain->stats().baked, 0u);
+    }
+    // The back run (the noise) and the light above the mover come from their pictures; the
+    // darkening layer is drawn as it is.
+    EXPECT_EQ(fromBake, 3u * 3u);
+  }
+}
+
+TEST_F(StaticBakeTest, AChangedSkyOrANewWindowSizeBakesAgain) {
+  if (!videoUp) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  glm::ivec2 size(160, 96);
+  SkyScene sky(size);
+  SoftwareWindow window(size);
+  ASSERT_TRUE(window.renderer) << SDL_GetError();
+  auto settle = [&] {
+    for (int frame = 0; frame < 3; ++frame) window.renderer->Render(sky.scene);
+    EXPECT_GT(window.renderer->stats().fromBake, 0u);
+  };
+  settle();
+  // A moved camera is a different picture of the sky.
+  sky.camera->object().localPosition.x += 0.5f;
+  window.renderer->Render(sky.scene);
+  EXPECT_EQ(window.renderer->stats().fromBake, 0u);
+  settle();
+
+  size = glm::ivec2(200, 120);
+  SDL_SetWindowSize(window.window, size.x, size.y);
+  SDL_PumpEvents();
+  sky.scene.SetScreenSize(size);
+  ASSERT_EQ(window.renderer->outputSize(), size);
+  window.renderer->Render(sky.scene);
+  EXPECT_EQ(window.renderer->stats().fromBake, 0u) << "the old picture is the old size";
+  size_t baked = 0;
+  for (int frame = 0; frame < 3; ++frame) {
+    window.renderer->Render(sky.scene);
+    baked += window.renderer->stats().baked;
+  }
+  EXPECT_GT(baked, 0u);
+  EXPECT_GT(window.renderer->stats().fromBake, 0u);
+  SoftwareWindow plainWindow(size);
+  ASSERT_TRUE(plainWindow.renderer);
+  plainWindow.renderer->SetStaticBaking(false);
+  plainWindow.renderer->Render(sky.scene);
+  const Difference d = Compare(Picture(*window.renderer), Picture(*plainWindow.renderer));
+  EXPECT_EQ(d.channels, 0u) << "off by up to " << d.most;
+}
+
+// A ring drawn as the band around its circle matches the whole quad: the same pixels but for a
+// rare ±1 where the triangles' slopes round differently, turned and scaled or not.
+TEST_F(StaticBakeTest, ARingDrawnAsItsBandMatchesTheWholeQuad) {
+  auto ring = MakeTexture("ring", 128, 128);
+  Ring(*ring, glm::vec2(64.0f), 48.0f, 6.0f, glm::vec4(0.5f, 0.8f, 1.0f, 1.0f), 2.0f);
+  // Light reaches from 48 − 3 − 2 to 48 + 3 + 2 texels; two texels more either way for sampling.
+  const glm::vec2 band(39.0f / 64.0f, 55.0f / 64.0f);
+  const struct {
+    float turn, scale;
+    BlendMode blend;
+  } cases[] = {{0.0f, 1.0f, BlendMode::Additive},
+               {30.0f, 1.3f, BlendMode::Additive},
+               {-75.0f, 0.6f, BlendMode::Alpha}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.turn);
+    std::vector<uint8_t> pictures[2];
+    for (int banded = 0; banded < 2; ++banded) {
+      Scene scene;
+      scene.SetScreenSize({200, 160});
+      auto& camera = scene.Create("Camera").Add<Camera>();
+      camera.orthographicSize = 5.0f;
+      camera.backgroundColor = glm::vec4(0.2f, 0.1f, 0.1f, 1.0f);
+      scene.SetMainCamera(&camera);
+      Object& o = scene.Create("ring");
+      o.localPosition = glm::vec3(0.3f, -0.2f, 0.0f);
+      o.localScale = glm::vec3(c.scale);
+      o.SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, c.turn));
+      auto& s = o.Add<SpriteRenderer>(ring, glm::vec2(7.0f));
+      s.blend = c.blend;
+      s.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.7f);
+      if (banded) s.band = band;
+      auto renderer = Renderer::CreateOffscreen(200, 160);
+      renderer->Render(scene);
+      EXPECT_EQ(renderer->stats().vertices > 6, banded == 1);
+      pictures[banded] = Picture(*renderer);
+    }
+    const Difference d = Compare(pictures[0], pictures[1]);
+    EXPECT_LE(d.most, 1);
+    EXPECT_LT(d.channels, pictures[0].size() / 500);
+  }
+}
+
+TEST_F(StaticBakeTest, ABandThatReachesPastTheQuadDrawsTheWholeQuad) {
+  auto ring = MakeTexture("ring", 32, 32);
+  Fill(*ring, glm::vec4(1.0f));
+  Scene scene;
+  scene.SetScreenSize({100, 100});
+  auto& camera = scene.Create("Camera").Add<Camera>();
+  camera.orthographicSize = 5.0f;
+  scene.SetMainCamera(&camera);
+  auto& s = scene.Create("ring").Add<SpriteRenderer>(ring, glm::vec2(4.0f));
+  s.band = glm::vec2(0.5f, 1.0f);
+  auto renderer = Renderer::CreateOffscreen(100, 100);
+  renderer->Render(scene);
+  EXPECT_EQ(renderer->stats().vertices, 4u) << "the corners are drawn";
+}
+
+}  // namespace
+}  // namespace kel
