@@ -33,7 +33,9 @@ class VideoClipLook : public kel::Script<VideoClipLook> {
   };
   std::vector<Layer> layers;
   float fade = 3.0f;          // seconds of fade at each end
-  float roundDimming = 0.3f;  // the share that shows while the menu's decoration is off
+  // The share that shows while the menu's decoration is off: none, so that in a round the whole
+  // sky is one still picture the renderer draws once.
+  float roundDimming = 0.0f;
 
   void Update() override;
 
