@@ -31,6 +31,7 @@ sanitize-test: deps
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen $$b; done
+	BUILD=$(BUILD) bash tools/bench-startup.sh
 
 fuzz: deps
 	bash tools/fuzz.sh $(or $(FUZZ_SECONDS),30)

@@ -2,9 +2,12 @@
 
 #include <signal.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -71,6 +74,17 @@ constexpr const char* kWindowTitle = "Kelvane";
 // Set by SIGTERM or SIGINT. The frame loop reads it and ends as at the window's close button, so
 // a logout or a Ctrl+C saves the player's progress the same way.
 volatile std::sig_atomic_t stopSignal = 0;
+
+// The start-up benchmark times exec to the first frame: under KELVANE_FIRST_FRAME_STAMP the first
+// frame prints "first_frame <seconds>" on the monotonic clock once it is presented (headless, once
+// it is done), the same line the bare SDL program prints.
+void StampFirstFrame(long frames) {
+  if (frames != 1 || !std::getenv("KELVANE_FIRST_FRAME_STAMP")) return;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  std::printf("first_frame %.6f\n", static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9);
+  std::fflush(stdout);
+}
 
 void OnStopSignal(int signal) {
   stopSignal = signal;
@@ -312,9 +326,11 @@ void Game::Impl::Loop() {
       window->renderer().Render(scene);
       TakeDueScreenshots(false);
       window->renderer().Present();
+      StampFirstFrame(frames);
       limiter.Wait(*window);
     } else {
       TakeDueScreenshots(false);
+      StampFirstFrame(frames);
     }
     if (RunIsOver(frames)) break;
   }

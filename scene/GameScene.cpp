@@ -1,16 +1,88 @@
 #include "scene/GameScene.h"
 
+#include <functional>
+#include <future>
+#include <vector>
+
 #include "engine/AudioSource.h"
 #include "engine/Scene.h"
 #include "scene/arena/ArenaScene.h"
+#include "scene/art/ArenaArt.h"
+#include "scene/art/MenuArt.h"
+#include "scene/art/PlanetArt.h"
+#include "scene/art/Workers.h"
 #include "scene/menus/MenuScene.h"
 #include "scene/menus/MenuWiring.h"
 #include "scene/sound/AudioScene.h"
+#include "scene/sound/Sounds.h"
 #include "sound/AudioManager.h"
 
 namespace scene {
 
+namespace {
+
+// The scene's large pictures and its clips, longest first, each a task of its own. Text pictures
+// stay out: the font rasteriser serves one thread, the one that builds the scene.
+std::vector<std::function<void()>> ContentTasks() {
+  using namespace art;  // NOLINT: the painters' names
+  std::vector<std::function<void()>> tasks = {
+      [] { GameSounds(); },
+      [] { FirstPlanet(); },
+      [] { BlackHoleHalo(); },
+      [] { BlackHoleRim(); },
+      [] { BlackHoleCore(); },
+      [] { Nebula(); },
+      [] { Vignette(); },
+      [] { StarTile(0); },
+      [] { StarTile(1); },
+      [] { BrightStar(); },
+      [] { PlanetTrail(); },
+      [] { PlanetHalo(); },
+      [] { MineBody(); },
+      [] { ReverserBody(); },
+      [] { FeederBody(); },
+      [] { FeederCorona(); },
+      [] { CloseCallHalo(); },
+      [] { Glow(); },
+      [] { Spark(); },
+      [] { ShockRing(); },
+      [] { Swirl(); },
+      [] { ArrowsGlyph(); },
+      [] { ScoreBarTrack(); },
+      [] { ScoreBarFill(); },
+      [] { menuart::LogoGlow(); },
+      [] { menuart::OrbitRing(); },
+      [] { menuart::TouchRipple(); },
+      [] { menuart::SoftLight(); },
+      [] { menuart::Mascot(true); },
+      [] { menuart::Mascot(false); },
+      [] { menuart::FingerTap(true); },
+      [] { menuart::FingerTap(false); },
+  };
+  for (int n = 1; n <= 21; ++n) tasks.emplace_back([n] { planets::Body(n); });
+  for (int ring = 1; ring <= 4; ++ring) {
+    tasks.emplace_back([ring] {
+      RingAtRest(ring);
+      RingEdge(ring, true);
+      RingEdge(ring, false);
+      RingBand(ring);
+    });
+  }
+  for (int clip = 0; clip < 3; ++clip)
+    for (int part = 0; part < 2; ++part)
+      tasks.emplace_back([clip, part] { menuart::VideoCloud(clip, part); });
+  return tasks;
+}
+
+}  // namespace
+
 void BuildGameScene(kel::Scene& scene) {
+  // The content is painted on every core while this thread builds the objects; a builder that
+  // needs a picture before it is done waits for it (each is painted once, by whichever thread
+  // asks first). With one thread, everything is painted as the builders ask.
+  std::future<void> painting;
+  if (art::ContentThreads() > 1)
+    painting = std::async(std::launch::async, [] { art::RunTasks(ContentTasks()); });
   BuildAudioManager(scene);
   kel::Object* manager = scene.Find("AudioManager", true);
   kel::Object* music = scene.Find("AudioManager/GameMusicPlayer", true);
@@ -25,6 +97,7 @@ void BuildGameScene(kel::Scene& scene) {
   // The menus come after the arena: they find its round screen and its templates.
   Menus menus = BuildMenuContent(scene);
   WireMenus(scene, arena, menus);
+  if (painting.valid()) painting.get();
 }
 
 }  // namespace scene
