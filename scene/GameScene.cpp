@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "engine/AudioSource.h"
+#include "engine/Camera.h"
 #include "engine/Scene.h"
 #include "scene/arena/ArenaScene.h"
 #include "scene/art/ArenaArt.h"
 #include "scene/art/MenuArt.h"
 #include "scene/art/PlanetArt.h"
 #include "scene/art/Workers.h"
+#include "scene/menus/MenuKit.h"
 #include "scene/menus/MenuScene.h"
 #include "scene/menus/MenuWiring.h"
 #include "scene/sound/AudioScene.h"
@@ -74,15 +76,40 @@ std::vector<std::function<void()>> ContentTasks() {
   return tasks;
 }
 
+// The logo's pictures, painted while the window opens; the font rasteriser is free after.
+std::shared_future<void>& SplashArt() {
+  static std::shared_future<void> splash;
+  return splash;
+}
+
+void WaitForSplashArt() {
+  if (SplashArt().valid()) SplashArt().get();
+}
+
 }  // namespace
 
+void StartContent() {
+  if (SplashArt().valid() || art::ContentThreads() <= 1) return;
+  SplashArt() = std::async(std::launch::async, [] {
+                  menuart::Logo();
+                  menuart::LogoGlow();
+                }).share();
+}
+
 void BuildGameScene(kel::Scene& scene) {
-  // The content is painted on every core while this thread builds the objects; a builder that
-  // needs a picture before it is done waits for it (each is painted once, by whichever thread
-  // asks first). With one thread, everything is painted as the builders ask.
+  // The content is painted on the other cores while this thread builds the objects; a builder
+  // that needs a picture before it is done waits for it (each is painted once, by whichever thread
+  // asks first). With one thread, everything is painted as the builders ask. The painting starts
+  // only now: while the window opens, the painters' page faults would hold it up.
   std::future<void> painting;
-  if (art::ContentThreads() > 1)
-    painting = std::async(std::launch::async, [] { art::RunTasks(ContentTasks()); });
+  if (art::ContentThreads() > 1) {
+    painting = std::async(std::launch::async, [] {
+      art::BecomeWorker();
+      art::RunTasks(ContentTasks());
+    });
+  }
+  // The logo is painted with text, and this thread writes text from here on.
+  WaitForSplashArt();
   BuildAudioManager(scene);
   kel::Object* manager = scene.Find("AudioManager", true);
   kel::Object* music = scene.Find("AudioManager/GameMusicPlayer", true);
@@ -98,6 +125,19 @@ void BuildGameScene(kel::Scene& scene) {
   Menus menus = BuildMenuContent(scene);
   WireMenus(scene, arena, menus);
   if (painting.valid()) painting.get();
+}
+
+void BuildSplashScene(kel::Scene& scene) {
+  kel::Object& cameraObject = scene.Create("MainCamera");
+  cameraObject.localPosition.z = -10.0f;
+  auto& camera = cameraObject.Add<kel::Camera>();
+  camera.fitRadius = kFitRadius;
+  camera.backgroundColor = glm::vec4(0.012f, 0.014f, 0.035f, 1.0f);
+  scene.SetMainCamera(&camera);
+  StartContent();
+  WaitForSplashArt();
+  Menus menus;
+  menukit::BuildSplash(scene, menus);
 }
 
 }  // namespace scene

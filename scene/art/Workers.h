@@ -13,6 +13,10 @@ int ContentThreads();
 
 // Runs every task and returns once all are done; the first exception a task throws is thrown
 // here after the others have finished.
+// Marks the calling thread as one that makes content, run at a lower priority than the one that
+// drives the window.
+void BecomeWorker();
+
 void RunTasks(const std::vector<std::function<void()>>& tasks);
 
 }  // namespace scene::art
