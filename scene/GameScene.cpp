@@ -62,6 +62,8 @@ std::vector<std::function<void()>> ContentTasks() {
       [] { menuart::FingerTap(false); },
   };
   for (int n = 1; n <= 21; ++n) tasks.emplace_back([n] { planets::Body(n); });
+  for (int g = 0; g <= static_cast<int>(menuart::Glyph::CalmMotion); ++g)
+    tasks.emplace_back([g] { menuart::GlyphPicture(static_cast<menuart::Glyph>(g)); });
   for (int ring = 1; ring <= 4; ++ring) {
     tasks.emplace_back([ring] {
       RingAtRest(ring);
@@ -76,7 +78,8 @@ std::vector<std::function<void()>> ContentTasks() {
   return tasks;
 }
 
-// The logo's pictures, painted while the window opens; the font rasteriser is free after.
+// The logo's glow, painted while the window opens. The logo itself is painted with text, and the
+// font rasteriser serves only the thread that builds the scene.
 std::shared_future<void>& SplashArt() {
   static std::shared_future<void> splash;
   return splash;
@@ -90,10 +93,7 @@ void WaitForSplashArt() {
 
 void StartContent() {
   if (SplashArt().valid() || art::ContentThreads() <= 1) return;
-  SplashArt() = std::async(std::launch::async, [] {
-                  menuart::Logo();
-                  menuart::LogoGlow();
-                }).share();
+  SplashArt() = std::async(std::launch::async, [] { menuart::LogoGlow(); }).share();
 }
 
 void BuildGameScene(kel::Scene& scene) {
@@ -108,12 +108,17 @@ void BuildGameScene(kel::Scene& scene) {
       art::RunTasks(ContentTasks());
     });
   }
-  // The logo is painted with text, and this thread writes text from here on.
   WaitForSplashArt();
-  BuildAudioManager(scene);
+  // The manager's clips come last, once made: the music takes longest of all the content.
+  BuildAudioManager(scene, SoundBank{});
   kel::Object* manager = scene.Find("AudioManager", true);
   kel::Object* music = scene.Find("AudioManager/GameMusicPlayer", true);
   Arena arena = BuildArena(scene, music);
+  // The menus come after the arena: they find its round screen and its templates.
+  Menus menus = BuildMenuContent(scene);
+  WireMenus(scene, arena, menus);
+  if (painting.valid()) painting.get();
+  SetSounds(scene, GameSounds());
   // The tutorial's touch sound is the menus' click.
   if (manager && arena.touchSound) {
     if (auto* audio = manager->Get<AudioManager>()) {
@@ -121,10 +126,6 @@ void BuildGameScene(kel::Scene& scene) {
         source->clip = audio->menuClickClip;
     }
   }
-  // The menus come after the arena: they find its round screen and its templates.
-  Menus menus = BuildMenuContent(scene);
-  WireMenus(scene, arena, menus);
-  if (painting.valid()) painting.get();
 }
 
 void BuildSplashScene(kel::Scene& scene) {
