@@ -62,6 +62,7 @@ std::vector<std::function<void()>> ContentTasks() {
       [] { menuart::FingerTap(false); },
   };
   for (int n = 1; n <= 21; ++n) tasks.emplace_back([n] { planets::Body(n); });
+  for (auto& task : planets::ModelArtTasks()) tasks.push_back(std::move(task));
   for (int g = 0; g <= static_cast<int>(menuart::Glyph::CalmMotion); ++g)
     tasks.emplace_back([g] { menuart::GlyphPicture(static_cast<menuart::Glyph>(g)); });
   for (int ring = 1; ring <= 4; ++ring) {
