@@ -32,7 +32,6 @@ sanitize-test: deps
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen $$b; done
-	BUILD=$(BUILD) bash tools/bench-startup.sh
 
 # Long runs: an hour of play by the bot, its memory held to 5 % (tools/bot-soak.sh), and random
 # input over every screen.

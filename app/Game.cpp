@@ -2,12 +2,9 @@
 
 #include <signal.h>
 
-#include <time.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -78,19 +75,6 @@ constexpr const char* kWindowTitle = "Kelvane";
 // Set by SIGTERM or SIGINT. The frame loop reads it and ends as at the window's close button, so
 // a logout or a Ctrl+C saves the player's progress the same way.
 volatile std::sig_atomic_t stopSignal = 0;
-
-// The start-up benchmark times exec to the first frame: under KELVANE_FIRST_FRAME_STAMP the first
-// frame prints "first_frame <seconds>" on the monotonic clock once it is presented (headless, once
-// it is done), the same line the bare SDL program prints.
-void StampFirstFrame() {
-  static bool stamped = false;
-  if (stamped || !std::getenv("KELVANE_FIRST_FRAME_STAMP")) return;
-  stamped = true;
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  std::printf("first_frame %.6f\n", static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9);
-  std::fflush(stdout);
-}
 
 void OnStopSignal(int signal) {
   stopSignal = signal;
@@ -167,7 +151,6 @@ struct Game::Impl {
   ~Impl() { trace.AttachClock(nullptr); }
 
   bool OpenPlatform();
-  void ShowSplashAtOnce();
   void StartUpWithoutMenus();
   std::unique_ptr<AudioDevice> OpenHeadlessAudio();
   void OpenStores();
@@ -187,9 +170,6 @@ Game::Game(Options options, std::vector<ScriptCommand> script)
 Game::~Game() = default;
 
 int Game::Run() {
-  // The pictures and sounds take longer than everything else at start-up: they are made on the
-  // other cores while the window opens.
-  scene::StartContent();
   Impl& g = *impl_;
   SetLogVerbose(g.options.verbose);
   if (std::string error; !g.replay.Prepare(g.options, &error)) {
@@ -210,7 +190,6 @@ int Game::Run() {
   if (!g.OpenPlatform()) return 1;
   g.OpenStores();
   g.scene.SetPlatform(&g.platform);
-  if (g.window) g.ShowSplashAtOnce();
   scene::BuildGameScene(g.scene);
   if (g.options.debugKeys) AddDebugKeys(g.scene);
   // The bot's own dice, apart from the game's and the looks', so a seed plays the same game.
@@ -310,17 +289,6 @@ void Game::Impl::OpenStores() {
   scene.AddFrameStartHook([this] { games->Pump(); });
 }
 
-// The window shows the splash while the game's scene is built, which takes a good part of a
-// second; the scene starts on the same splash, so the player sees one splash throughout.
-void Game::Impl::ShowSplashAtOnce() {
-  Scene splash;
-  splash.SetScreenSize(scene.screenSize());
-  scene::BuildSplashScene(splash);
-  window->renderer().Render(splash);
-  window->renderer().Present();
-  StampFirstFrame();
-}
-
 void Game::Impl::StartUpWithoutMenus() {
   // The menu screen loads, counts the start and saves when it starts; a scene built without it
   // (a stripped-down build of the scene) still keeps the player's progress the same way.
@@ -388,11 +356,9 @@ void Game::Impl::Loop() {
       window->renderer().Render(scene);
       TakeDueScreenshots(false);
       window->renderer().Present();
-      StampFirstFrame();
       limiter.Wait(*window);
     } else {
       TakeDueScreenshots(false);
-      StampFirstFrame();
     }
     if (RunIsOver(frames)) break;
   }

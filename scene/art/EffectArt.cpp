@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <utility>
 
 #include "engine/Fonts.h"
@@ -69,8 +68,6 @@ kel::TexturePtr Swirl() {
 
 kel::TexturePtr PopText(const std::string& text) {
   static std::map<std::string, kel::TexturePtr> made;
-  static std::mutex lock;
-  std::lock_guard<std::mutex> hold(lock);
   auto found = made.find(text);
   if (found != made.end()) return found->second;
   kel::FontSpec font = kel::Fonts::Default();

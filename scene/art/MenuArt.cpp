@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -33,17 +32,10 @@ std::string TintKey(glm::vec3 tint) {
 template <class F>
 kel::TexturePtr Cached(const std::string& key, F&& paint) {
   static std::map<std::string, kel::TexturePtr> made;
-  // Start-up paints on several threads at once. Painting happens outside the lock, so that two
-  // pictures of one kind paint side by side; should two threads paint the same key, the pictures
-  // are the same and the first kept serves both.
-  static std::mutex lock;
-  {
-    std::lock_guard<std::mutex> hold(lock);
-    if (auto found = made.find(key); found != made.end()) return found->second;
-  }
+  if (auto found = made.find(key); found != made.end()) return found->second;
   kel::TexturePtr t = paint();
-  std::lock_guard<std::mutex> hold(lock);
-  return made.emplace(key, t).first->second;
+  made.emplace(key, t);
+  return t;
 }
 
 // A shape of `worldSize` painted at twice the reference density and averaged down, for the crisp
@@ -280,8 +272,6 @@ Canvas GlyphCanvas(Glyph glyph) {
 
 const Canvas& GlyphCanvasCached(Glyph glyph) {
   static std::map<int, Canvas> made;
-  static std::mutex lock;
-  std::lock_guard<std::mutex> hold(lock);
   auto found = made.find(static_cast<int>(glyph));
   if (found == made.end()) {
     found = made.emplace(static_cast<int>(glyph), GlyphCanvas(glyph)).first;

@@ -14,7 +14,6 @@
 #include <glm/glm.hpp>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -85,8 +84,6 @@ class PlanetSprite : public kel::Copyable<PlanetSprite, kel::SpriteRenderer> {
  public:
   void CollectDraws(kel::DrawList& list) const override;
 };
-// One task for each picture of the extra models, for start-up to paint them side by side.
-std::vector<std::function<void()>> ModelArtTasks();
 // The halving levels a largest level belongs to, or empty for a picture painted once.
 const std::vector<kel::TexturePtr>& LevelsOf(const kel::Texture* largest);
 

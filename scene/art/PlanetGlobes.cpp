@@ -34,17 +34,10 @@ std::map<const kel::Texture*, Levels>& Registry() {
   return registry;
 }
 
-// Planets are painted on several threads at start-up.
-std::mutex& RegistryLock() {
-  static std::mutex lock;
-  return lock;
-}
-
 }  // namespace
 
 const Levels& Register(Levels levels) {
   const kel::Texture* key = levels.front().get();
-  std::lock_guard<std::mutex> hold(RegistryLock());
   return Registry().emplace(key, std::move(levels)).first->second;
 }
 
@@ -697,13 +690,13 @@ Levels Paint(int planet) {
 }  // namespace
 
 const std::vector<kel::TexturePtr>& Body(int planet) {
-  // Each planet is painted the first time it is asked for, so start-up can paint them side by
-  // side.
-  static std::array<std::once_flag, PlanetCatalog::kCount + 1> once;
-  static std::array<const Levels*, PlanetCatalog::kCount + 1> bodies{};
-  const size_t n = static_cast<size_t>(std::clamp(planet, 1, PlanetCatalog::kCount));
-  std::call_once(once[n], [n] { bodies[n] = &Register(Paint(static_cast<int>(n))); });
-  return *bodies[n];
+  static std::once_flag once;
+  static std::array<const Levels*, 22> bodies{};
+  std::call_once(once, [] {
+    for (int n = 1; n <= PlanetCatalog::kCount; ++n) bodies[n] = &Register(Paint(n));
+    bodies[0] = bodies[1];
+  });
+  return *bodies[static_cast<size_t>(std::clamp(planet, 1, PlanetCatalog::kCount))];
 }
 
 std::vector<kel::TexturePtr> SkinList() {
@@ -714,9 +707,7 @@ std::vector<kel::TexturePtr> SkinList() {
 
 const std::vector<kel::TexturePtr>& LevelsOf(const kel::Texture* largest) {
   static const Levels none;
-  // The registry is filled with the planets.
-  for (int n = 1; n <= PlanetCatalog::kCount; ++n) Body(n);
-  std::lock_guard<std::mutex> hold(RegistryLock());
+  Body(1);  // the registry is filled with the planets
   auto found = Registry().find(largest);
   return found == Registry().end() ? none : found->second;
 }

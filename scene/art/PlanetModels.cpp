@@ -315,93 +315,22 @@ kel::ParticleEffect& Glitter(kel::Object& parent, const std::string& name, kel::
   return e;
 }
 
-// The models' pictures, each painted once however many planets are built, and on its own so that
-// start-up can paint them side by side.
-kel::TexturePtr ShadowDisc() {
-  static const kel::TexturePtr disc = [] {
-    Canvas c(128, 1.0f);
-    c.Paint([](vec2 p) {
-      float r = glm::length(p);
-      return vec4(0.0f, 0.0f, 0.0f, 0.78f * (1.0f - Smooth(0.55f, 1.0f, r)));
-    });
-    return ToBlended(c, "planet-shadow");
-  }();
-  return disc;
-}
-
-vec3 SaturnTint() {
-  return glm::mix(PlanetCatalog::Get(7).accentColor, vec3(1.0f, 0.95f, 0.85f), 0.4f);
-}
-kel::TexturePtr SaturnRingFar() {
-  static const kel::TexturePtr t =
-      PaintRing(7, false, 1.3f, 2.25f, 0.3f, 20.0f, SaturnTint(), 0.95f, 9);
-  return t;
-}
-kel::TexturePtr SaturnRingNear() {
-  static const kel::TexturePtr t =
-      PaintRing(7, true, 1.3f, 2.25f, 0.3f, 20.0f, SaturnTint(), 0.95f, 9);
-  return t;
-}
-constexpr vec3 kUranusTint(0.75f, 0.92f, 1.0f);
-kel::TexturePtr UranusRingFar() {
-  static const kel::TexturePtr t = PaintRinglets(8, false, 0.22f, 80.0f, kUranusTint);
-  return t;
-}
-kel::TexturePtr UranusRingNear() {
-  static const kel::TexturePtr t = PaintRinglets(8, true, 0.22f, 80.0f, kUranusTint);
-  return t;
-}
-const Levels& Corona(bool inner) {
-  static const Levels outer = PaintCorona(1001u, 2.4f);
-  static const Levels second = PaintCorona(1002u, 2.0f);
-  return inner ? second : outer;
-}
-const Levels& Beam() {
-  static const Levels& beam = Register(PaintBeam());
-  return beam;
-}
-kel::TexturePtr Face(bool ears) {
-  static const kel::TexturePtr withEars = PaintFace(true), face = PaintFace(false);
-  return ears ? withEars : face;
-}
-kel::TexturePtr Disc(bool nearHalf) {
-  static const kel::TexturePtr far = PaintDisc(false, PlanetCatalog::Get(14).accentColor);
-  static const kel::TexturePtr near = PaintDisc(true, PlanetCatalog::Get(14).accentColor);
-  return nearHalf ? near : far;
-}
-const Levels& SingularSwirl() {
-  static const Levels swirl = PaintSwirl(1601u, PlanetCatalog::Get(16).accentColor, 3, 1.2f);
-  return swirl;
-}
-const Levels& CrystalGlint() {
-  static const Levels glint = PaintGlint(1701u);
-  return glint;
-}
-const Levels& NebulaWisps() {
-  static const Levels wisps = PaintSwirl(2001u, PlanetCatalog::Get(20).accentColor, 2, 1.25f);
-  return wisps;
-}
-kel::TexturePtr GoldGlitter() {
-  static const kel::TexturePtr glitter = PaintGlint(2101u).back();
-  return glitter;
-}
-
 }  // namespace
-
-std::vector<std::function<void()>> ModelArtTasks() {
-  return {[] { ShadowDisc(); },    [] { SaturnRingFar(); },  [] { SaturnRingNear(); },
-          [] { UranusRingFar(); }, [] { UranusRingNear(); }, [] { Corona(false); },
-          [] { Corona(true); },    [] { Beam(); },           [] { Face(true); },
-          [] { Disc(false); },     [] { SingularSwirl(); },  [] { CrystalGlint(); },
-          [] { NebulaWisps(); },   [] { GoldGlitter(); },    [] { Snowflake(); }};
-}
 
 PlanetParts BuildPlanet(kel::Object& parent, PlanetLayers layers, bool withShadow) {
   PlanetParts parts;
   const int g = layers.globe;
   if (withShadow) {
     kel::Object& shadow = Child(parent, "Shadow");
-    Sprite(shadow, ShadowDisc(), vec2(2.0f * 1.5f * kGlobeRadius), g - 4);
+    static const kel::TexturePtr disc = [] {
+      Canvas c(128, 1.0f);
+      c.Paint([](vec2 p) {
+        float r = glm::length(p);
+        return vec4(0.0f, 0.0f, 0.0f, 0.78f * (1.0f - Smooth(0.55f, 1.0f, r)));
+      });
+      return ToBlended(c, "planet-shadow");
+    }();
+    Sprite(shadow, disc, vec2(2.0f * 1.5f * kGlobeRadius), g - 4);
     parts.shadow = &shadow;
   }
 
@@ -424,24 +353,30 @@ PlanetParts BuildPlanet(kel::Object& parent, PlanetLayers layers, bool withShado
 
   {  // Saturnish: broad banded rings, far half behind the globe, near half in front.
     kel::Object& m = model(7);
-    Sprite(Child(m, "RingFar"), SaturnRingFar(), Span(2.35f), g - 1);
-    Sprite(Child(m, "RingNear"), SaturnRingNear(), Span(2.35f), g + 1);
+    const PlanetInfo& info = PlanetCatalog::Get(7);
+    vec3 tint = glm::mix(info.accentColor, vec3(1.0f, 0.95f, 0.85f), 0.4f);
+    auto far = PaintRing(7, false, 1.3f, 2.25f, 0.3f, 20.0f, tint, 0.95f, 9);
+    auto near = PaintRing(7, true, 1.3f, 2.25f, 0.3f, 20.0f, tint, 0.95f, 9);
+    Sprite(Child(m, "RingFar"), far, Span(2.35f), g - 1);
+    Sprite(Child(m, "RingNear"), near, Span(2.35f), g + 1);
   }
   {  // Uranusish: thin ringlets standing almost upright.
     kel::Object& m = model(8);
-    Sprite(Child(m, "RingFar"), UranusRingFar(), Span(2.05f), g - 1);
-    Sprite(Child(m, "RingNear"), UranusRingNear(), Span(2.05f), g + 1);
+    vec3 tint(0.75f, 0.92f, 1.0f);
+    Sprite(Child(m, "RingFar"), PaintRinglets(8, false, 0.22f, 80.0f, tint), Span(2.05f), g - 1);
+    Sprite(Child(m, "RingNear"), PaintRinglets(8, true, 0.22f, 80.0f, tint), Span(2.05f), g + 1);
   }
   {  // Sunish: two coronas turning against each other.
     kel::Object& m = model(10);
-    Turning(Child(m, "Corona"), Corona(false), Span(2.4f), g - 1, 5.0f, 0.03f, 0.35f);
-    Turning(Child(m, "CoronaInner"), Corona(true), Span(2.0f), g - 2, -8.0f, 0.05f, 0.5f);
+    static const Levels corona1 = PaintCorona(1001u, 2.4f), corona2 = PaintCorona(1002u, 2.0f);
+    Turning(Child(m, "Corona"), corona1, Span(2.4f), g - 1, 5.0f, 0.03f, 0.35f);
+    Turning(Child(m, "CoronaInner"), corona2, Span(2.0f), g - 2, -8.0f, 0.05f, 0.5f);
   }
   {  // Borgish: the cube itself, with beams of green light that shimmer out of step.
     kel::Object& m = model(11);
     kel::Object& cube = Child(m, "Cube");
     BodySprite(cube, 11, g);
-    const Levels& beam = Beam();
+    static const Levels& beam = Register(PaintBeam());
     const float angles[] = {30.0f, 110.0f, 200.0f, 290.0f};
     for (int i = 0; i < 4; ++i) {
       kel::Object& b = Child(m, "Beam" + std::to_string(i + 1));
@@ -458,24 +393,29 @@ PlanetParts BuildPlanet(kel::Object& parent, PlanetLayers layers, bool withShado
   }
   {  // Dogeish: the face over the globe, the ears behind it.
     kel::Object& m = model(13);
-    Sprite(Child(m, "Ears"), Face(true), Span(1.5f), g - 1);
-    Sprite(Child(m, "Face"), Face(false), Span(1.5f), g + 1);
+    static const kel::TexturePtr ears = PaintFace(true), face = PaintFace(false);
+    Sprite(Child(m, "Ears"), ears, Span(1.5f), g - 1);
+    Sprite(Child(m, "Face"), face, Span(1.5f), g + 1);
   }
   {  // Blackholeish: an accretion disc about the dark globe.
     kel::Object& m = model(14);
-    Sprite(Child(m, "DiscFar"), Disc(false), Span(2.4f), g - 1, kel::BlendMode::Additive);
-    Sprite(Child(m, "DiscNear"), Disc(true), Span(2.4f), g + 1, kel::BlendMode::Additive);
+    vec3 tint = PlanetCatalog::Get(14).accentColor;
+    static const kel::TexturePtr far = PaintDisc(false, tint), near = PaintDisc(true, tint);
+    Sprite(Child(m, "DiscFar"), far, Span(2.4f), g - 1, kel::BlendMode::Additive);
+    Sprite(Child(m, "DiscNear"), near, Span(2.4f), g + 1, kel::BlendMode::Additive);
   }
   {  // Singularish: a small black hole with its disc turning.
     kel::Object& m = model(16);
     BodySprite(Child(m, "Hole"), 16, g);
-    Turning(Child(m, "Swirl"), SingularSwirl(), Span(1.2f), g + 1, -70.0f);
+    static const Levels swirl = PaintSwirl(1601u, PlanetCatalog::Get(16).accentColor, 3, 1.2f);
+    Turning(Child(m, "Swirl"), swirl, Span(1.2f), g + 1, -70.0f);
   }
   {  // Crystalish: the gem and a glint that breathes on its lit side.
     kel::Object& m = model(17);
     BodySprite(Child(m, "Gem"), 17, g);
-    Turning(Child(m, "Glint", vec3(0.22f, -0.3f, 0.0f)), CrystalGlint(), vec2(0.55f), g + 1, 12.0f,
-            0.35f, 0.6f);
+    static const Levels glint = PaintGlint(1701u);
+    Turning(Child(m, "Glint", vec3(0.22f, -0.3f, 0.0f)), glint, vec2(0.55f), g + 1, 12.0f, 0.35f,
+            0.6f);
   }
   {  // Lavaish: the molten globe, with embers rising off it.
     kel::Object& m = model(18);
@@ -495,12 +435,13 @@ PlanetParts BuildPlanet(kel::Object& parent, PlanetLayers layers, bool withShado
   {  // Nebulish: the gas ball with wisps that turn slowly over it.
     kel::Object& m = model(20);
     BodySprite(Child(m, "Cloud"), 20, g);
-    Turning(Child(m, "Wisps"), NebulaWisps(), Span(1.25f), g + 1, 9.0f, 0.02f, 0.2f);
+    static const Levels wisps = PaintSwirl(2001u, PlanetCatalog::Get(20).accentColor, 2, 1.25f);
+    Turning(Child(m, "Wisps"), wisps, Span(1.25f), g + 1, 9.0f, 0.02f, 0.2f);
   }
   {  // Goldish: the gold ball and its glitter.
     kel::Object& m = model(21);
     BodySprite(Child(m, "Gold"), 21, g);
-    Glitter(m, "Glitter", GoldGlitter(), vec4(1.0f, 0.95f, 0.75f, 1.0f),
+    Glitter(m, "Glitter", PaintGlint(2101u).back(), vec4(1.0f, 0.95f, 0.75f, 1.0f),
             vec4(1.0f, 0.8f, 0.4f, 1.0f), 5.0f, 0.14f, g + 1);
   }
   for (kel::Object* m : parts.models) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -66,8 +65,6 @@ kel::TexturePtr ScoreBarFill() {
 
 kel::TexturePtr Panel(glm::vec2 size) {
   static std::map<std::string, kel::TexturePtr> made;
-  static std::mutex lock;  // start-up paints on several threads at once
-  std::lock_guard<std::mutex> hold(lock);
   const std::string key = SizeKey(size);
   if (auto found = made.find(key); found != made.end()) return found->second;
   const vec2 half = size * 0.5f - vec2(kHighlightMargin);
@@ -93,8 +90,6 @@ kel::TexturePtr Panel(glm::vec2 size) {
 
 kel::TexturePtr ButtonFace(glm::vec2 size, glm::vec3 tint) {
   static std::map<std::string, kel::TexturePtr> made;
-  static std::mutex lock;  // start-up paints on several threads at once
-  std::lock_guard<std::mutex> hold(lock);
   const std::string key =
       SizeKey(size) + "-" + SizeKey(vec2(tint)) + std::to_string(std::lround(tint.z * 1000.0f));
   if (auto found = made.find(key); found != made.end()) return found->second;
@@ -121,8 +116,6 @@ kel::TexturePtr ButtonFace(glm::vec2 size, glm::vec3 tint) {
 
 kel::TexturePtr ButtonHighlight(glm::vec2 size) {
   static std::map<std::string, kel::TexturePtr> made;
-  static std::mutex lock;  // start-up paints on several threads at once
-  std::lock_guard<std::mutex> hold(lock);
   const std::string key = SizeKey(size);
   if (auto found = made.find(key); found != made.end()) return found->second;
   const vec2 full = size + vec2(2.0f * kHighlightMargin);
@@ -142,8 +135,6 @@ kel::TexturePtr ButtonHighlight(glm::vec2 size) {
 
 kel::TexturePtr IconPicture(Icon icon) {
   static std::map<int, kel::TexturePtr> made;
-  static std::mutex lock;  // start-up paints on several threads at once
-  std::lock_guard<std::mutex> hold(lock);
   if (auto found = made.find(static_cast<int>(icon)); found != made.end()) return found->second;
   Canvas c(256, 1.0f);
   const float aa = c.texel() * 1.5f;

@@ -62,16 +62,9 @@ void BuildAudioManager(kel::Scene& scene, const SoundBank& sounds) {
     source.volume = *slot.factor;
     manager.*slot.field = &source;
   }
-  manager.GameMusicPlayer->loop = true;
-  SetSounds(scene, sounds);
-}
-
-void SetSounds(kel::Scene& scene, const SoundBank& sounds) {
-  kel::Object* root = scene.Find("AudioManager", true);
-  AudioManager* found = root ? root->Get<AudioManager>() : nullptr;
-  if (!found) return;
-  AudioManager& manager = *found;
-  if (manager.GameMusicPlayer) manager.GameMusicPlayer->clip = sounds.music1;
+  kel::AudioSource& music = *manager.GameMusicPlayer;
+  music.clip = sounds.music1;
+  music.loop = true;
 
   manager.menuClickClip = sounds.menuClickClip;
   manager.fail = sounds.fail;

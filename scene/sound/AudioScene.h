@@ -23,8 +23,5 @@ struct SoundBank;
 void BuildAudioManager(kel::Scene& scene);
 // With the given clips (tests use short ones).
 void BuildAudioManager(kel::Scene& scene, const SoundBank& sounds);
-// Gives the audio manager built above (and its music source) the clips of `sounds`: the game's
-// scene builds it with none, and hands over the clips once they are made, before it starts.
-void SetSounds(kel::Scene& scene, const SoundBank& sounds);
 
 }  // namespace scene

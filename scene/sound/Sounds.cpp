@@ -1,7 +1,5 @@
 #include "scene/sound/Sounds.h"
 
-#include "scene/art/Workers.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -398,22 +396,23 @@ std::vector<kel::AudioClipPtr> SoundBank::all() const {
 }
 
 SoundBank MakeSoundBank() {
-  // Each clip is made from its own inputs, so they are made side by side; the music, the longest,
-  // goes first.
   SoundBank b;
-  b.enemyExplode.resize(3);
-  auto make = [](kel::AudioClipPtr& slot, kel::AudioClipPtr (*clip)()) {
-    return [&slot, clip] { slot = clip(); };
-  };
-  art::RunTasks({make(b.music1, MusicLoop), make(b.menuClickClip, MenuClickSound),
-                 make(b.fail, FailSound), make(b.bing, BingSound), make(b.bong, BongSound),
-                 make(b.shrinkPop, ShrinkPopSound), make(b.expand, ExpandSound),
-                 make(b.contract, ContractSound), make(b.enemyExplode[0], EnemyExplodePopSound),
-                 make(b.enemyExplode[1], EnemyExplodeBoomSound),
-                 make(b.enemyExplode[2], EnemyExplodeCrunchSound), make(b.whoosh, WhooshSound),
-                 make(b.suckedIn, SwallowSound), make(b.reverse, ReverseSound),
-                 make(b.buyYes, BuyYesSound), make(b.buyNo, BuyNoSound),
-                 make(b.closeCall, CloseCallSound), make(b.pointSound, PointSound)});
+  b.menuClickClip = MenuClickSound();
+  b.fail = FailSound();
+  b.bing = BingSound();
+  b.bong = BongSound();
+  b.shrinkPop = ShrinkPopSound();
+  b.expand = ExpandSound();
+  b.contract = ContractSound();
+  b.enemyExplode = {EnemyExplodePopSound(), EnemyExplodeBoomSound(), EnemyExplodeCrunchSound()};
+  b.whoosh = WhooshSound();
+  b.suckedIn = SwallowSound();
+  b.reverse = ReverseSound();
+  b.buyYes = BuyYesSound();
+  b.buyNo = BuyNoSound();
+  b.closeCall = CloseCallSound();
+  b.pointSound = PointSound();
+  b.music1 = MusicLoop();
   return b;
 }
 
