@@ -60,6 +60,11 @@ std::vector<json> TraceOf(const fs::path& path) {
 constexpr const char* kRoundScript =
     "3.5 click MainPlayButton\n5.0 key down space\n5.6 key up space\n6.2 key down space\n"
     "6.5 key up space\n";
+// A window on SDL's offscreen driver. In the sanitizer build the leak check stays off for these
+// runs: the video driver's libraries keep a few allocations until exit, which is not the game's.
+constexpr const char* kWindowed =
+    "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
+    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
 constexpr const char* kWatchLines = "12.0 click LeaderBoards\n13.0 click WatchBestRound\n";
 
 class Replays : public ::testing::Test {
@@ -123,7 +128,7 @@ TEST_F(Replays, AWindowedRunWhoseFrameTimesVariedPlaysBackByteForByte) {
       RunKelvane("--seed 5 --data-dir " + data + " --script " + Path("round.script") +
                      " --seconds 10 --trace " + Path("windowed.jsonl") + " --dump-state " +
                      Path("windowed.json") + " --record " + Path("windowed.kelvane-replay"),
-                 "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null");
+                 kWindowed);
   ASSERT_EQ(recorded.status, 0) << recorded.output;
   kel::ReplayRead read = kel::DecodeReplay(Bytes(dir_ / "windowed.kelvane-replay"));
   ASSERT_TRUE(read.replay) << read.error;
@@ -136,11 +141,11 @@ TEST_F(Replays, AWindowedRunWhoseFrameTimesVariedPlaysBackByteForByte) {
   for (const char* how : {"--headless", ""}) {
     SCOPED_TRACE(*how ? "replayed headless" : "replayed in a window");
     fs::remove(dir_ / "windowed-replayed.jsonl");
-    RunResult run = RunKelvane(
-        std::string(how) + " --replay " + Path("windowed.kelvane-replay") + " --data-dir " +
-            Path("empty") + " --trace " + Path("windowed-replayed.jsonl") + " --dump-state " +
-            Path("windowed-replayed.json"),
-        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null");
+    RunResult run = RunKelvane(std::string(how) + " --replay " + Path("windowed.kelvane-replay") +
+                                   " --data-dir " + Path("empty") + " --trace " +
+                                   Path("windowed-replayed.jsonl") + " --dump-state " +
+                                   Path("windowed-replayed.json"),
+                               kWindowed);
     ASSERT_EQ(run.status, 0) << run.output;
     ExpectSameRun("windowed", "windowed-replayed");
   }
