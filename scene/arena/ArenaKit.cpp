@@ -50,6 +50,11 @@ ArtSprite& Art(kel::Object& o, const art::Levels& levels, vec2 size, int layer,
   return s;
 }
 
+ArtSprite& Art(kel::Object& o, const art::Levels& levels, float side, int layer,
+               kel::BlendMode blend, vec4 color) {
+  return Art(o, levels, vec2(side), layer, blend, color);
+}
+
 // A large picture as a grid of smaller quads. The headless renderer maps a quad that overhangs the
 // screen on every side as two triangles that disagree along their diagonal; pieces smaller than
 // half the screen never overhang it that way.

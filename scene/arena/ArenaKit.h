@@ -30,12 +30,17 @@ constexpr int kSky = -100;
 constexpr int kStars = -95;
 constexpr int kBrightStars = -94;
 constexpr int kVignette = -90;
+// Just over the vignette, under the rings: the frame lights the dark edges of the screen.
+constexpr int kWall = -85;
 constexpr int kHalo = -60;
+// Between the black hole's halo and its rings.
+constexpr int kBreath = -59;
 constexpr int kRings = -50;
 constexpr int kRingBand = -49;
 constexpr int kRingEdge = -48;
 constexpr int kCloseCall = -30;
 constexpr int kTrail = -20;
+constexpr int kHoleGlow = -13;
 constexpr int kEnemyGlow = -12;
 constexpr int kEnemy = -10;
 constexpr int kPlanetGlow = -6;
@@ -44,6 +49,13 @@ constexpr int kPlanet = -5;
 constexpr int kDrawnIn = 0;
 constexpr int kCore = 2;
 constexpr int kRim = 3;
+// Over the accretion disc, under the effects.
+constexpr int kPhotonRing = 4;
+// The small hole is drawn over the planet, so a planet pulled into it vanishes behind its
+// horizon; what it draws in sinks under the horizon too.
+constexpr int kHoleDrawnIn = 4;
+constexpr int kHoleCore = 5;
+constexpr int kHoleRim = 6;
 constexpr int kEffects = 10;
 constexpr int kPopups = 20;
 constexpr int kHud = 50;
@@ -80,6 +92,9 @@ kel::SpriteRenderer& Sprite(kel::Object& o, kel::TexturePtr texture, vec2 size, 
 
 ArtSprite& Art(kel::Object& o, const art::Levels& levels, vec2 size, int layer,
                kel::BlendMode blend = kel::BlendMode::Alpha, vec4 color = vec4(1.0f));
+// A square picture `side` across.
+ArtSprite& Art(kel::Object& o, const art::Levels& levels, float side, int layer,
+               kel::BlendMode blend = kel::BlendMode::Alpha, vec4 color = vec4(1.0f));
 
 // A large picture as a grid of smaller quads. The headless renderer maps a quad that overhangs the
 // screen on every side as two triangles that disagree along their diagonal; pieces smaller than
@@ -99,15 +114,22 @@ kel::Curve Grow(std::initializer_list<std::pair<float, float>> keys);
 kel::ParticleEffect& Burst(kel::Object& parent, const std::string& name, int count,
                            kel::TexturePtr texture, float delay = 0.0f);
 
-// A single expanding ring of light.
+// A single ring of light that rolls outward (growth above 1) or closes in (below 1). `calm`: kept
+// faint for players who asked for less motion.
 kel::ParticleEffect& Shockwave(kel::Object& parent, const std::string& name, vec3 tint,
                                float startSize, float growth, float lifetime, float alpha,
-                               float delay = 0.0f);
+                               float delay = 0.0f, bool calm = true);
 
-kel::ParticleEffect& Flash(kel::Object& parent, vec3 tint, float size, float lifetime);
+// A glow that swells and fades, `whiten` of the way from `tint` to white. `calm`: not seen at all
+// by players who asked for less flashing.
+kel::ParticleEffect& Flash(kel::Object& parent, vec3 tint, float size, float lifetime,
+                           float whiten = 0.55f, float alpha = 0.85f, bool calm = true);
 
 kel::ParticleEffect& Sparks(kel::Object& parent, vec3 tint, int count, float speed, float size,
                             float lifetime);
+
+// Slow motes that drift on after an explosion.
+kel::ParticleEffect& Embers(kel::Object& parent, vec3 tint, float scale);
 
 kel::Object& EffectRoot(kel::Scene& scene, const std::string& name, float lifetime);
 
