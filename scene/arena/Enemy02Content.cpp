@@ -27,21 +27,7 @@ using paint::Canvas;
 using paint::Cover;
 using paint::Gauss;
 using paint::Smooth;
-namespace layer = arenakit::layer;
-using arenakit::Art;
-using arenakit::Burst;
-using arenakit::Child;
-using arenakit::EffectRoot;
-using arenakit::Embers;
-using arenakit::Fade;
-using arenakit::Flash;
-using arenakit::Grow;
-using arenakit::kBodyRadius;
-using arenakit::kCloseCallRadius;
-using arenakit::kEnemyRadius;
-using arenakit::kEnemyScale;
-using arenakit::Shockwave;
-using arenakit::Sparks;
+using namespace arenakit;  // NOLINT: the arena's builders
 
 const vec3 kViolet(0.66f, 0.3f, 1.0f);
 const vec3 kMagenta(1.0f, 0.3f, 0.86f);

@@ -34,19 +34,7 @@ using paint::Over;
 using paint::Smooth;
 // The arena's drawing layers and enemy sizes, so these kinds sit among the others exactly as they
 // do: same depth, same trigger, same close-call reach.
-namespace layer = arenakit::layer;
-using arenakit::Burst;
-using arenakit::Child;
-using arenakit::EffectRoot;
-using arenakit::Fade;
-using arenakit::Flash;
-using arenakit::Grow;
-using arenakit::kBodyRadius;
-using arenakit::kCloseCallRadius;
-using arenakit::kEnemyRadius;
-using arenakit::kEnemyScale;
-using arenakit::Shockwave;
-using arenakit::Sparks;
+using namespace arenakit;  // NOLINT: the arena's builders
 
 // Body units per world unit.
 constexpr float kU = 1.0f / kEnemyScale;

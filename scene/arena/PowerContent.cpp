@@ -32,16 +32,9 @@ using paint::Gauss;
 using paint::Pm;
 using paint::Smooth;
 
-// The arena's drawing layers that the power-up sits among, and the scale a swallowed power-up
-// shrinks from (as an enemy's).
-namespace layer = arenakit::layer;
-using arenakit::Art;
-using arenakit::Burst;
-using arenakit::Child;
-using arenakit::Fade;
-using arenakit::Grow;
-using arenakit::Text;
-constexpr float kBodyScale = arenakit::kEnemyScale;
+// The arena's layers and builders; a swallowed power-up shrinks from an enemy's scale.
+using namespace arenakit;  // NOLINT: the arena's builders
+
 // World units: the pickup's trigger and the star's size.
 constexpr float kPickupRadius = 0.15f;
 constexpr float kStarSize = 0.46f;
@@ -169,7 +162,7 @@ kel::TexturePtr CrackleRing() {
 
 // The glow behind a look, breathing softly; the two looks breathe at different paces.
 void Glow(kel::Object& look, vec3 tint, float rate) {
-  const float u = 1.0f / kBodyScale;
+  const float u = 1.0f / kEnemyScale;
   ArtSprite& glow = Art(Child(look, "Glow"), art::Glow(), 0.95f * u, layer::kEnemyGlow,
                         kel::BlendMode::Additive, vec4(tint, 0.75f));
   glow.pulseAmount = 0.16f;
@@ -177,7 +170,7 @@ void Glow(kel::Object& look, vec3 tint, float rate) {
 }
 
 kel::Object& PointsLook(kel::Object& body) {
-  const float u = 1.0f / kBodyScale;
+  const float u = 1.0f / kEnemyScale;
   kel::Object& look = Child(body, "PowerPoints");
   Glow(look, kGold, 1.1f);
   ArtSprite& star =
@@ -192,7 +185,7 @@ kel::Object& PointsLook(kel::Object& body) {
 }
 
 kel::Object& BlastLook(kel::Object& body) {
-  const float u = 1.0f / kBodyScale;
+  const float u = 1.0f / kEnemyScale;
   kel::Object& look = Child(body, "PowerExplode");
   Glow(look, kElectric, 2.4f);
   ArtSprite& crackle =
@@ -278,8 +271,8 @@ PowerContent BuildPowerTemplates(kel::Scene& scene, const PowerEffects& effects)
   PowerContent made;
   kel::Object& root = scene.CreateTemplate("Power01");
   kel::Object& body = Child(root, "Body");
-  body.localScale = vec3(kBodyScale);
-  body.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(kPickupRadius / kBodyScale));
+  body.localScale = vec3(kEnemyScale);
+  body.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(kPickupRadius / kEnemyScale));
   made.power = &root;
   made.body = &body;
   made.powerPoints = &PointsLook(body);
