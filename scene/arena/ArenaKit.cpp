@@ -23,21 +23,6 @@ kel::TexturePtr Pick(const art::Levels& levels, float worldSize) {
   return pick;
 }
 
-kel::Object& Child(kel::Object& parent, const std::string& name, vec3 at) {
-  kel::Object& o = parent.scene().Create(name, &parent);
-  o.localPosition = at;
-  return o;
-}
-
-kel::SpriteRenderer& Sprite(kel::Object& o, kel::TexturePtr texture, vec2 size, int layer,
-                            kel::BlendMode blend, vec4 color) {
-  auto& s = o.Add<kel::SpriteRenderer>(std::move(texture), size);
-  s.layer = layer;
-  s.blend = blend;
-  s.color = color;
-  return s;
-}
-
 ArtSprite& Art(kel::Object& o, const art::Levels& levels, vec2 size, int layer,
                kel::BlendMode blend, vec4 color) {
   auto& s = o.Add<ArtSprite>();

@@ -14,6 +14,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "engine/Texture.h"
+#include "scene/SceneKit.h"
 #include "scene/arena/ArenaScene.h"
 #include "scene/art/ArenaArt.h"
 #include "scene/art/ArtSprite.h"
@@ -85,10 +86,8 @@ kel::FontSpec DisplayFont();
 // draw one picture at every size).
 kel::TexturePtr Pick(const art::Levels& levels, float worldSize);
 
-kel::Object& Child(kel::Object& parent, const std::string& name, vec3 at = vec3(0.0f));
-
-kel::SpriteRenderer& Sprite(kel::Object& o, kel::TexturePtr texture, vec2 size, int layer,
-                            kel::BlendMode blend = kel::BlendMode::Alpha, vec4 color = vec4(1.0f));
+using scenekit::Child;
+using scenekit::Sprite;
 
 ArtSprite& Art(kel::Object& o, const art::Levels& levels, vec2 size, int layer,
                kel::BlendMode blend = kel::BlendMode::Alpha, vec4 color = vec4(1.0f));
