@@ -4,60 +4,29 @@
 // them: the dark horizon in the middle, the lit ring, the planet, and each enemy in its colour.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/Camera.h"
-#include "engine/Renderer.h"
-#include "engine/Screenshot.h"
 #include "engine/Texture.h"
 #include "engine/Trail.h"
 #include "progress/SaveManager.h"
 #include "round/Gameplay.h"
 #include "scene/art/ArenaArt.h"
+#include "support/Pictures.h"
 #include "tests/scene/ArenaFixture.h"
 
 namespace scene_test {
 
 namespace {
 
-std::string PicturePath(const std::string& name) {
-  const char* dir = std::getenv("KELVANE_PICTURE_DIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
-}
+using support::Picture;
 
-struct Picture {
-  std::shared_ptr<kel::Texture> pixels;
-  const kel::Camera* camera;
-
-  glm::vec3 At(glm::vec2 world) const {
-    glm::vec3 s = camera->WorldToScreenPoint(glm::vec3(world, 0.0f));
-    int x = static_cast<int>(s.x), y = pixels->height() - 1 - static_cast<int>(s.y);
-    return glm::vec3(pixels->GetPixel(x, y));
-  }
-  // The brightest pixel within `radius` world units of a point.
-  glm::vec3 BrightestNear(glm::vec2 world, float radius) const {
-    glm::vec3 best(0.0f);
-    for (float dy = -radius; dy <= radius; dy += 0.01f) {
-      for (float dx = -radius; dx <= radius; dx += 0.01f) {
-        glm::vec3 c = At(world + glm::vec2(dx, dy));
-        if (c.r + c.g + c.b > best.r + best.g + best.b) best = c;
-      }
-    }
-    return best;
-  }
-};
-
+// The arena's pictures are searched a little more coarsely.
 Picture Take(ArenaFixture& f, const std::string& file) {
-  glm::ivec2 size = f.scene.screenSize();
-  std::string error;
-  auto renderer = kel::Renderer::CreateOffscreen(size.x, size.y, &error);
-  EXPECT_TRUE(renderer) << error;
-  if (!renderer) return {};
-  renderer->Render(f.scene);
-  EXPECT_TRUE(kel::SaveScreenshot(*renderer, PicturePath(file), &error)) << error;
-  return Picture{renderer->Capture(), f.arena.camera};
+  Picture p = support::Take(f.scene, *f.arena.camera, file);
+  p.step = 0.01f;
+  return p;
 }
 
 // Into a round, the planet brought down to its orbit and kept weaving through rings 3 and 4.
