@@ -25,4 +25,15 @@ int ArenaFixture::LiveEnemies() const {
   return count;
 }
 
+void ArenaFixture::PlayRound(int turns) {
+  Run(0.3);
+  StartRound();
+  for (int i = 0; i < turns; ++i) {
+    Hold();
+    Run(0.35);
+    Release();
+    Run(0.3);
+  }
+}
+
 }  // namespace scene_test

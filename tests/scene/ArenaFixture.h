@@ -22,6 +22,9 @@ class ArenaFixture : public support::ArenaFixture {
   kel::Object* Body() const { return scene.FindWithTag("PlayerActual"); }
   // Live enemy roots (the copies of the enemy templates).
   int LiveEnemies() const;
+  // Into a round, the planet brought down to its orbit and kept weaving through rings 3 and 4
+  // for `turns` holds and releases.
+  void PlayRound(int turns);
 };
 
 // Every case starts from the class defaults of every blackboard.

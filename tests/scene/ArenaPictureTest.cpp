@@ -24,21 +24,7 @@ using support::Picture;
 
 // The arena's pictures are searched a little more coarsely.
 Picture Take(ArenaFixture& f, const std::string& file) {
-  Picture p = support::Take(f.scene, *f.arena.camera, file);
-  p.step = 0.01f;
-  return p;
-}
-
-// Into a round, the planet brought down to its orbit and kept weaving through rings 3 and 4.
-void PlayForAWhile(ArenaFixture& f) {
-  f.Run(0.3);
-  f.StartRound();
-  for (int i = 0; i < 6; ++i) {
-    f.Hold();
-    f.Run(0.35);
-    f.Release();
-    f.Run(0.3);
-  }
+  return support::Take(f.scene, *f.arena.camera, file, {.step = 0.01f});
 }
 
 struct Placed {
@@ -58,7 +44,7 @@ TEST_F(ArenaTest, ARoundLooksLikeTheGameInLandscapeAndPortrait) {
     SCOPED_TRACE(c.file);
     ArenaTest::SetUp();
     ArenaFixture f(c.screen);
-    PlayForAWhile(f);
+    f.PlayRound(6);
     // The planet in ring 3, so its highlight shows.
     f.Hold();
     f.Frame();
@@ -107,7 +93,7 @@ TEST_F(ArenaTest, ARoundLooksLikeTheGameInLandscapeAndPortrait) {
 
 TEST_F(ArenaTest, TheEndScreenAndThePausePanelLookFinished) {
   ArenaFixture f;
-  PlayForAWhile(f);
+  f.PlayRound(6);
   // Pause: the panel over a dimmed arena.
   kel::InputEvent down;
   down.kind = kel::InputEvent::Kind::KeyDown;

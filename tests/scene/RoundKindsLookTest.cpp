@@ -60,21 +60,12 @@ using support::Picture;
 
 // Bodies near the edges are read off the edge pixels.
 Picture Take(ArenaFixture& f, const std::string& file) {
-  Picture p = support::Take(f.scene, *f.arena.camera, file);
-  p.clampToEdge = true;
-  return p;
+  return support::Take(f.scene, *f.arena.camera, file, {.clampToEdge = true});
 }
 
 // Into a round with the planet weaving through rings 3 and 4, then put in ring 3.
 void IntoARound(ArenaFixture& f) {
-  f.Run(0.3);
-  f.StartRound();
-  for (int i = 0; i < 4; ++i) {
-    f.Hold();
-    f.Run(0.35);
-    f.Release();
-    f.Run(0.3);
-  }
+  f.PlayRound(4);
   f.Hold();
   f.Frame();
   f.Release();

@@ -15,13 +15,18 @@ namespace support {
 // Where a picture called `name` is written.
 std::string PicturePath(const std::string& name);
 
+// How a picture is read.
+struct Reading {
+  // Off the picture: its nearest edge pixel when set, black otherwise.
+  bool clampToEdge = false;
+  // How finely, in world units, the searches look round a place.
+  float step = 0.005f;
+};
+
 struct Picture {
   std::shared_ptr<kel::Texture> pixels;
   const kel::Camera* camera = nullptr;
-  // Off the picture: its nearest edge pixel when set, black otherwise.
-  bool clampToEdge = false;
-  // How finely, in world units, the searches below look round a place.
-  float step = 0.005f;
+  Reading reading;
 
   glm::vec3 At(glm::vec2 world) const;
   // The brightest pixel within `radius` world units of a point.
@@ -33,6 +38,7 @@ struct Picture {
 
 // The scene through `camera` at its screen size, written as `file`; a failure to render or to
 // write fails the test. An empty picture when there is no renderer.
-Picture Take(const kel::Scene& scene, const kel::Camera& camera, const std::string& file);
+Picture Take(const kel::Scene& scene, const kel::Camera& camera, const std::string& file,
+             Reading reading = {});
 
 }  // namespace support
