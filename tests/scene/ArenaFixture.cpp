@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Trail.h"
 #include "support/ArenaFixture.h"
 #include "support/AudioFixture.h"
 
@@ -34,6 +35,18 @@ void ArenaFixture::PlayRound(int turns) {
     Release();
     Run(0.3);
   }
+}
+
+bool ArenaFixture::PutInRing3() {
+  Hold();
+  Frame();
+  Release();
+  kel::Object* body = Body();
+  if (!body) return false;
+  body->localPosition.y = 2.15f;
+  body->Get<kel::Trail>()->Clear();
+  Frame();
+  return true;
 }
 
 }  // namespace scene_test

@@ -9,7 +9,6 @@
 
 #include "engine/Camera.h"
 #include "engine/Texture.h"
-#include "engine/Trail.h"
 #include "progress/SaveManager.h"
 #include "round/Gameplay.h"
 #include "scene/art/ArenaArt.h"
@@ -45,15 +44,7 @@ TEST_F(ArenaTest, ARoundLooksLikeTheGameInLandscapeAndPortrait) {
     ArenaTest::SetUp();
     ArenaFixture f(c.screen);
     f.PlayRound(6);
-    // The planet in ring 3, so its highlight shows.
-    f.Hold();
-    f.Frame();
-    f.Release();
-    ASSERT_NE(f.Body(), nullptr);
-    f.Body()->localPosition.y = 2.15f;
-    // No streak from where it was.
-    f.Body()->Get<kel::Trail>()->Clear();
-    f.Frame();
+    ASSERT_TRUE(f.PutInRing3());
 
     // A few of each kind on their way in, placed where the camera sees them whatever its shape.
     std::vector<Placed> enemies = {

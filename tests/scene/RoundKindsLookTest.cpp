@@ -21,7 +21,6 @@
 #include "engine/Camera.h"
 #include "engine/Random.h"
 #include "engine/Texture.h"
-#include "engine/Trail.h"
 #include "round/Gameplay.h"
 #include "round/Power01.h"
 #include "support/Pictures.h"
@@ -66,13 +65,7 @@ Picture Take(ArenaFixture& f, const std::string& file) {
 // Into a round with the planet weaving through rings 3 and 4, then put in ring 3.
 void IntoARound(ArenaFixture& f) {
   f.PlayRound(4);
-  f.Hold();
-  f.Frame();
-  f.Release();
-  ASSERT_NE(f.Body(), nullptr);
-  f.Body()->localPosition.y = 2.15f;
-  f.Body()->Get<kel::Trail>()->Clear();
-  f.Frame();
+  ASSERT_TRUE(f.PutInRing3());
 }
 
 // A copy that stays where it is put: its behaviours are switched off.
