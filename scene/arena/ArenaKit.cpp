@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/Scene.h"
+#include "scene/art/PlanetArt.h"
 
 namespace scene::arenakit {
 
@@ -56,6 +57,21 @@ void Tiled(kel::Object& parent, const std::string& name, kel::TexturePtr texture
                       static_cast<float>(x + 1) * step, static_cast<float>(y + 1) * step);
     }
   }
+}
+
+kel::Trail& Wake(kel::Object& o, float time, float minVertexDistance, float startWidth, vec4 head,
+                 vec4 tail) {
+  auto& trail = o.Add<kel::Trail>();
+  trail.time = time;
+  trail.minVertexDistance = minVertexDistance;
+  trail.startWidth = startWidth;
+  trail.endWidth = 0.01f;
+  trail.startColor = head;
+  trail.endColor = tail;
+  trail.texture = art::PlanetTrail();
+  trail.blend = kel::BlendMode::Additive;
+  trail.layer = layer::kTrail;
+  return trail;
 }
 
 kel::TextRenderer& Text(kel::Object& o, const std::string& text, float size, int layer,

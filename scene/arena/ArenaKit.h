@@ -14,6 +14,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "engine/Texture.h"
+#include "engine/Trail.h"
 #include "scene/SceneKit.h"
 #include "scene/arena/ArenaScene.h"
 #include "scene/art/ArenaArt.h"
@@ -100,6 +101,11 @@ ArtSprite& Art(kel::Object& o, const art::Levels& levels, float side, int layer,
 // half the screen never overhang it that way.
 void Tiled(kel::Object& parent, const std::string& name, kel::TexturePtr texture, float side,
            int tiles, int layer, kel::BlendMode blend, vec4 color = vec4(1.0f));
+
+// A wake of light behind a moving body, `startWidth` wide where it leaves the body and fading
+// from `head` to `tail` over `time` seconds.
+kel::Trail& Wake(kel::Object& o, float time, float minVertexDistance, float startWidth, vec4 head,
+                 vec4 tail);
 
 kel::TextRenderer& Text(kel::Object& o, const std::string& text, float size, int layer,
                         vec4 color = vec4(1.0f));

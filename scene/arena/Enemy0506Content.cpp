@@ -10,7 +10,6 @@
 #include "enemies/Enemy06.h"
 #include "engine/ParticleEffect.h"
 #include "engine/Scene.h"
-#include "engine/Trail.h"
 #include "engine/TriggerVolume.h"
 #include "scene/arena/ArenaKit.h"
 #include "scene/art/ArenaArt.h"
@@ -269,16 +268,7 @@ kel::Object& BuildBlade(kel::Scene& scene, const Enemy0506Inputs& existing, Enem
   kel::Object& root = EnemyBody(scene, "Enemy06", "Enemy06", "CloseCall2", kBladeYellow, body);
   // Its path is what sets it apart: a yellow wake that curls once it orbits; the yellow keeps
   // it apart from the orange feeder and the lime pods.
-  auto& trail = body->Add<kel::Trail>();
-  trail.time = 0.7f;
-  trail.minVertexDistance = 0.015f;
-  trail.startWidth = 0.14f;
-  trail.endWidth = 0.01f;
-  trail.startColor = vec4(1.0f, 0.97f, 0.4f, 0.8f);
-  trail.endColor = vec4(1.0f, 0.85f, 0.1f, 0.0f);
-  trail.texture = art::PlanetTrail();
-  trail.blend = kel::BlendMode::Additive;
-  trail.layer = layer::kTrail;
+  Wake(*body, 0.7f, 0.015f, 0.14f, vec4(1.0f, 0.97f, 0.4f, 0.8f), vec4(1.0f, 0.85f, 0.1f, 0.0f));
   Art(Child(*body, "Shell"), BladeBody(), 0.44f, layer::kEnemy).spin = 320.0f;
 
   auto& blade = body->Add<Enemy06>();
