@@ -27,6 +27,8 @@ using paint::Canvas;
 using paint::Cover;
 using paint::Gauss;
 using paint::Smooth;
+// The arena's layers, enemy sizes and builders: the core and its small hole sit among the other
+// enemies as they do.
 using namespace arenakit;  // NOLINT: the arena's builders
 
 const vec3 kViolet(0.66f, 0.3f, 1.0f);

@@ -31,6 +31,7 @@ using paint::Gauss;
 using paint::kTwoPi;
 using paint::Over;
 using paint::Smooth;
+
 // The arena's drawing layers and enemy sizes, so these kinds sit among the others exactly as they
 // do: same depth, same trigger, same close-call reach.
 using namespace arenakit;  // NOLINT: the arena's builders
