@@ -1,5 +1,6 @@
 #include "effects/SelectedFlashing.h"
 
+#include "effects/MaterialColor.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "menus/GUIManager.h"
@@ -34,17 +35,5 @@ void SelectedFlashing::Apply() {
 
 void SelectedFlashing::Pulse(float dt) {
   Apply();
-  const float step = dt / speed;
-  if (color.a <= colorLow) {
-    goDown = false;
-    goUp = true;
-  }
-  if (color.a >= colorHigh) {
-    goDown = true;
-    goUp = false;
-    color.a -= step;
-  } else if (goDown) {
-    color.a -= step;
-  }
-  if (goUp) color.a += step;
+  materialcolor::Pulse(color, goDown, goUp, colorLow, colorHigh, dt / speed);
 }

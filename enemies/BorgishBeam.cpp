@@ -1,5 +1,6 @@
 #include "enemies/BorgishBeam.h"
 
+#include "effects/MaterialColor.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 
@@ -25,17 +26,6 @@ void BorgishBeam::Start() {
 
 void BorgishBeam::Update() {
   if (kel::SpriteRenderer* sprite = Renderer(borgish)) sprite->color = color;
-  const float step = speed > 0.0f ? scene().time().deltaTime() / speed : 0.0f;
-  if (color.a <= colorLow) {
-    goDown = false;
-    goUp = true;
-  }
-  if (color.a >= colorHigh) {
-    goDown = true;
-    goUp = false;
-    color.a -= step;
-  } else if (goDown) {
-    color.a -= step;
-  }
-  if (goUp) color.a += step;
+  materialcolor::Pulse(color, goDown, goUp, colorLow, colorHigh,
+                       materialcolor::Step(scene().time().deltaTime(), speed));
 }

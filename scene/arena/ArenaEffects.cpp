@@ -30,7 +30,7 @@ kel::ParticleEffect& Burst(kel::Object& parent, const std::string& name, int cou
 // A single expanding ring of light.
 kel::ParticleEffect& Shockwave(kel::Object& parent, const std::string& name, vec3 tint,
                                float startSize, float growth, float lifetime, float alpha,
-                               float delay) {
+                               float delay, bool calm) {
   auto& e = Burst(parent, name, 1, art::ShockRing(), delay);
   e.startSize = startSize;
   e.startLifetime = lifetime;
@@ -40,19 +40,20 @@ kel::ParticleEffect& Shockwave(kel::Object& parent, const std::string& name, vec
       Grow({{0.0f, 1.0f}, {0.35f, 1.0f + (growth - 1.0f) * 0.62f}, {1.0f, growth}});
   e.colorOverLifetime = Fade({{0.0f, 1.0f}, {0.5f, 0.6f}, {1.0f, 0.0f}});
   // A ring sweeping the arena is kept faint for players who asked for less motion.
-  e.object().Add<CalmFlash>().keep = 0.35f;
+  if (calm) e.object().Add<CalmFlash>().keep = 0.35f;
   return e;
 }
 
-kel::ParticleEffect& Flash(kel::Object& parent, vec3 tint, float size, float lifetime) {
+kel::ParticleEffect& Flash(kel::Object& parent, vec3 tint, float size, float lifetime, float whiten,
+                           float alpha, bool calm) {
   auto& e = Burst(parent, "Flash", 1, Pick(art::Glow(), size));
   e.startSize = size;
   e.startLifetime = lifetime;
-  e.startColor = vec4(glm::mix(tint, vec3(1.0f), 0.55f), 0.85f);
+  e.startColor = vec4(glm::mix(tint, vec3(1.0f), whiten), alpha);
   e.sizeOverLifetime = Grow({{0.0f, 0.5f}, {0.2f, 1.1f}, {1.0f, 1.25f}});
   e.colorOverLifetime = Fade({{0.0f, 1.0f}, {0.3f, 0.45f}, {1.0f, 0.0f}});
   // No burst of white light at all for players who asked for less flashing.
-  e.object().Add<CalmFlash>().keep = 0.0f;
+  if (calm) e.object().Add<CalmFlash>().keep = 0.0f;
   return e;
 }
 
@@ -70,6 +71,17 @@ kel::ParticleEffect& Sparks(kel::Object& parent, vec3 tint, int count, float spe
   return e;
 }
 
+kel::ParticleEffect& Embers(kel::Object& parent, vec3 tint, float scale) {
+  auto& embers = Burst(parent, "Embers", static_cast<int>(10 * scale), art::Spark());
+  embers.startSpeed = {0.3f * scale, 1.1f * scale};
+  embers.startSize = {0.035f, 0.065f};
+  embers.startLifetime = {0.8f, 1.3f};
+  embers.startColor = vec4(tint * 0.9f, 1.0f);
+  embers.drag = 1.2f;
+  embers.colorOverLifetime = Fade({{0.0f, 1.0f}, {1.0f, 0.0f}});
+  return embers;
+}
+
 kel::Object& EffectRoot(kel::Scene& scene, const std::string& name, float lifetime) {
   kel::Object& root = scene.CreateTemplate(name);
   root.Add<DestroyAfterTime>().timer2 = lifetime;
@@ -82,13 +94,7 @@ kel::Object& Explosion(kel::Scene& scene, const std::string& name, vec3 tint, fl
   Flash(root, tint, 0.85f * scale, 0.24f);
   Shockwave(root, "Shock", tint, 0.3f * scale, 4.5f, 0.45f, 0.9f);
   Sparks(root, tint, static_cast<int>(24 * scale), 4.2f * scale, 0.09f * scale, 0.75f);
-  auto& embers = Burst(root, "Embers", static_cast<int>(10 * scale), art::Spark());
-  embers.startSpeed = {0.3f * scale, 1.1f * scale};
-  embers.startSize = {0.035f, 0.065f};
-  embers.startLifetime = {0.8f, 1.3f};
-  embers.startColor = vec4(tint * 0.9f, 1.0f);
-  embers.drag = 1.2f;
-  embers.colorOverLifetime = Fade({{0.0f, 1.0f}, {1.0f, 0.0f}});
+  Embers(root, tint, scale);
   return root;
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/Scene.h"
+#include "scene/art/PlanetArt.h"
 
 namespace scene::arenakit {
 
@@ -23,21 +24,6 @@ kel::TexturePtr Pick(const art::Levels& levels, float worldSize) {
   return pick;
 }
 
-kel::Object& Child(kel::Object& parent, const std::string& name, vec3 at) {
-  kel::Object& o = parent.scene().Create(name, &parent);
-  o.localPosition = at;
-  return o;
-}
-
-kel::SpriteRenderer& Sprite(kel::Object& o, kel::TexturePtr texture, vec2 size, int layer,
-                            kel::BlendMode blend, vec4 color) {
-  auto& s = o.Add<kel::SpriteRenderer>(std::move(texture), size);
-  s.layer = layer;
-  s.blend = blend;
-  s.color = color;
-  return s;
-}
-
 ArtSprite& Art(kel::Object& o, const art::Levels& levels, vec2 size, int layer,
                kel::BlendMode blend, vec4 color) {
   auto& s = o.Add<ArtSprite>();
@@ -48,6 +34,11 @@ ArtSprite& Art(kel::Object& o, const art::Levels& levels, vec2 size, int layer,
   s.blend = blend;
   s.color = color;
   return s;
+}
+
+ArtSprite& Art(kel::Object& o, const art::Levels& levels, float side, int layer,
+               kel::BlendMode blend, vec4 color) {
+  return Art(o, levels, vec2(side), layer, blend, color);
 }
 
 // A large picture as a grid of smaller quads. The headless renderer maps a quad that overhangs the
@@ -66,6 +57,21 @@ void Tiled(kel::Object& parent, const std::string& name, kel::TexturePtr texture
                       static_cast<float>(x + 1) * step, static_cast<float>(y + 1) * step);
     }
   }
+}
+
+kel::Trail& Wake(kel::Object& o, float time, float minVertexDistance, float startWidth, vec4 head,
+                 vec4 tail) {
+  auto& trail = o.Add<kel::Trail>();
+  trail.time = time;
+  trail.minVertexDistance = minVertexDistance;
+  trail.startWidth = startWidth;
+  trail.endWidth = 0.01f;
+  trail.startColor = head;
+  trail.endColor = tail;
+  trail.texture = art::PlanetTrail();
+  trail.blend = kel::BlendMode::Additive;
+  trail.layer = layer::kTrail;
+  return trail;
 }
 
 kel::TextRenderer& Text(kel::Object& o, const std::string& text, float size, int layer,

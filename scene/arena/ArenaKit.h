@@ -14,6 +14,8 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "engine/Texture.h"
+#include "engine/Trail.h"
+#include "scene/SceneKit.h"
 #include "scene/arena/ArenaScene.h"
 #include "scene/art/ArenaArt.h"
 #include "scene/art/ArtSprite.h"
@@ -30,12 +32,17 @@ constexpr int kSky = -100;
 constexpr int kStars = -95;
 constexpr int kBrightStars = -94;
 constexpr int kVignette = -90;
+// Just over the vignette, under the rings: the frame lights the dark edges of the screen.
+constexpr int kWall = -85;
 constexpr int kHalo = -60;
+// Between the black hole's halo and its rings.
+constexpr int kBreath = -59;
 constexpr int kRings = -50;
 constexpr int kRingBand = -49;
 constexpr int kRingEdge = -48;
 constexpr int kCloseCall = -30;
 constexpr int kTrail = -20;
+constexpr int kHoleGlow = -13;
 constexpr int kEnemyGlow = -12;
 constexpr int kEnemy = -10;
 constexpr int kPlanetGlow = -6;
@@ -44,6 +51,13 @@ constexpr int kPlanet = -5;
 constexpr int kDrawnIn = 0;
 constexpr int kCore = 2;
 constexpr int kRim = 3;
+// Over the accretion disc, under the effects.
+constexpr int kPhotonRing = 4;
+// The small hole is drawn over the planet, so a planet pulled into it vanishes behind its
+// horizon; what it draws in sinks under the horizon too.
+constexpr int kHoleDrawnIn = 4;
+constexpr int kHoleCore = 5;
+constexpr int kHoleRim = 6;
 constexpr int kEffects = 10;
 constexpr int kPopups = 20;
 constexpr int kHud = 50;
@@ -73,12 +87,13 @@ kel::FontSpec DisplayFont();
 // draw one picture at every size).
 kel::TexturePtr Pick(const art::Levels& levels, float worldSize);
 
-kel::Object& Child(kel::Object& parent, const std::string& name, vec3 at = vec3(0.0f));
-
-kel::SpriteRenderer& Sprite(kel::Object& o, kel::TexturePtr texture, vec2 size, int layer,
-                            kel::BlendMode blend = kel::BlendMode::Alpha, vec4 color = vec4(1.0f));
+using scenekit::Child;
+using scenekit::Sprite;
 
 ArtSprite& Art(kel::Object& o, const art::Levels& levels, vec2 size, int layer,
+               kel::BlendMode blend = kel::BlendMode::Alpha, vec4 color = vec4(1.0f));
+// A square picture `side` across.
+ArtSprite& Art(kel::Object& o, const art::Levels& levels, float side, int layer,
                kel::BlendMode blend = kel::BlendMode::Alpha, vec4 color = vec4(1.0f));
 
 // A large picture as a grid of smaller quads. The headless renderer maps a quad that overhangs the
@@ -86,6 +101,11 @@ ArtSprite& Art(kel::Object& o, const art::Levels& levels, vec2 size, int layer,
 // half the screen never overhang it that way.
 void Tiled(kel::Object& parent, const std::string& name, kel::TexturePtr texture, float side,
            int tiles, int layer, kel::BlendMode blend, vec4 color = vec4(1.0f));
+
+// A wake of light behind a moving body, `startWidth` wide where it leaves the body and fading
+// from `head` to `tail` over `time` seconds.
+kel::Trail& Wake(kel::Object& o, float time, float minVertexDistance, float startWidth, vec4 head,
+                 vec4 tail);
 
 kel::TextRenderer& Text(kel::Object& o, const std::string& text, float size, int layer,
                         vec4 color = vec4(1.0f));
@@ -99,15 +119,22 @@ kel::Curve Grow(std::initializer_list<std::pair<float, float>> keys);
 kel::ParticleEffect& Burst(kel::Object& parent, const std::string& name, int count,
                            kel::TexturePtr texture, float delay = 0.0f);
 
-// A single expanding ring of light.
+// A single ring of light that rolls outward (growth above 1) or closes in (below 1). `calm`: kept
+// faint for players who asked for less motion.
 kel::ParticleEffect& Shockwave(kel::Object& parent, const std::string& name, vec3 tint,
                                float startSize, float growth, float lifetime, float alpha,
-                               float delay = 0.0f);
+                               float delay = 0.0f, bool calm = true);
 
-kel::ParticleEffect& Flash(kel::Object& parent, vec3 tint, float size, float lifetime);
+// A glow that swells and fades, `whiten` of the way from `tint` to white. `calm`: not seen at all
+// by players who asked for less flashing.
+kel::ParticleEffect& Flash(kel::Object& parent, vec3 tint, float size, float lifetime,
+                           float whiten = 0.55f, float alpha = 0.85f, bool calm = true);
 
 kel::ParticleEffect& Sparks(kel::Object& parent, vec3 tint, int count, float speed, float size,
                             float lifetime);
+
+// Slow motes that drift on after an explosion.
+kel::ParticleEffect& Embers(kel::Object& parent, vec3 tint, float scale);
 
 kel::Object& EffectRoot(kel::Scene& scene, const std::string& name, float lifetime);
 

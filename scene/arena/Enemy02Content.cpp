@@ -5,13 +5,13 @@
 #include <string>
 #include <utility>
 
-#include "effects/DestroyAfterTime.h"
 #include "enemies/Enemy02.h"
 #include "enemies/Enemy02BlackHole.h"
 #include "engine/ParticleEffect.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TriggerVolume.h"
+#include "scene/arena/ArenaKit.h"
 #include "scene/art/ArenaArt.h"
 #include "scene/art/ArtSprite.h"
 #include "scene/art/PaintKit.h"
@@ -27,27 +27,9 @@ using paint::Canvas;
 using paint::Cover;
 using paint::Gauss;
 using paint::Smooth;
-
-// The arena's drawing layers that these pieces sit among, back to front.
-namespace layer {
-constexpr int kCloseCall = -30;
-constexpr int kHoleGlow = -13;
-constexpr int kEnemyGlow = -12;
-constexpr int kEnemy = -10;
-// The small hole is drawn over the planet (-5), so a planet pulled into it vanishes behind its
-// horizon; what it draws in sinks under the horizon too.
-constexpr int kHoleDrawnIn = 4;
-constexpr int kHoleCore = 5;
-constexpr int kHoleRim = 6;
-constexpr int kEffects = 10;
-}  // namespace layer
-
-// As the arena's other enemies: the scale a swallowed body shrinks from, its trigger, the
-// close-call reach and the planet's radius that the halo allows for.
-constexpr float kEnemyScale = 0.05f;
-constexpr float kEnemyRadius = 0.11f;
-constexpr float kCloseCallRadius = 0.25f;
-constexpr float kPlanetRadius = 0.09f;
+// The arena's layers, enemy sizes and builders: the core and its small hole sit among the other
+// enemies as they do.
+using namespace arenakit;  // NOLINT: the arena's builders
 
 const vec3 kViolet(0.66f, 0.3f, 1.0f);
 const vec3 kMagenta(1.0f, 0.3f, 0.86f);
@@ -163,45 +145,6 @@ const art::Levels& SmallHoleRim() {
 // ---------------------------------------------------------------------------------------------
 // Building pieces, in the arena's manner
 
-// The level of a picture that suits `worldSize` on the reference screen (for particles, which
-// draw one picture at every size).
-kel::TexturePtr Pick(const art::Levels& levels, float worldSize) {
-  float pixels = worldSize * art::kPixelsPerUnit;
-  kel::TexturePtr pick = levels.front();
-  for (const kel::TexturePtr& l : levels) {
-    if (static_cast<float>(l->width()) >= pixels) pick = l;
-  }
-  return pick;
-}
-
-kel::Object& Child(kel::Object& parent, const std::string& name) {
-  return parent.scene().Create(name, &parent);
-}
-
-ArtSprite& Art(kel::Object& o, const art::Levels& levels, float size, int drawLayer,
-               kel::BlendMode blend = kel::BlendMode::Alpha, vec4 color = vec4(1.0f)) {
-  auto& s = o.Add<ArtSprite>();
-  s.levels = levels;
-  s.texture = levels.front();
-  s.size = vec2(size);
-  s.layer = drawLayer;
-  s.blend = blend;
-  s.color = color;
-  return s;
-}
-
-kel::Gradient Fade(std::initializer_list<std::pair<float, float>> alphas) {
-  kel::Gradient g;
-  for (const auto& [time, alpha] : alphas) g.keys.push_back({time, vec4(vec3(1.0f), alpha)});
-  return g;
-}
-
-kel::Curve Grow(std::initializer_list<std::pair<float, float>> keys) {
-  kel::Curve c;
-  for (const auto& [time, value] : keys) c.keys.push_back({time, value});
-  return c;
-}
-
 // A running effect on a new child, additive.
 kel::ParticleEffect& Emitter(kel::Object& parent, const std::string& name, kel::TexturePtr texture,
                              int drawLayer) {
@@ -213,60 +156,14 @@ kel::ParticleEffect& Emitter(kel::Object& parent, const std::string& name, kel::
   return e;
 }
 
-// A one-off burst of light, left where it was emitted.
-kel::ParticleEffect& Burst(kel::Object& parent, const std::string& name, int count,
-                           kel::TexturePtr texture, float delay = 0.0f) {
-  auto& e = Emitter(parent, name, std::move(texture), layer::kEffects);
-  e.looping = false;
-  e.duration = 0.05f + delay;
-  e.rateOverTime = 0.0f;
-  e.bursts = {kel::Burst{delay, count, 1, 0.0f}};
-  e.maxParticles = std::max(count, 1);
-  e.simulationSpace = kel::SimulationSpace::World;
-  return e;
+// Its flashes and rings are paler than white and keep their light for every player.
+kel::ParticleEffect& CoreFlash(kel::Object& parent, float size, float lifetime) {
+  return Flash(parent, kViolet, size, lifetime, 0.5f, 0.9f, false);
 }
 
-kel::ParticleEffect& Flash(kel::Object& parent, vec3 tint, float size, float lifetime) {
-  auto& e = Burst(parent, "Flash", 1, Pick(art::Glow(), size));
-  e.startSize = size;
-  e.startLifetime = lifetime;
-  e.startColor = vec4(glm::mix(tint, vec3(1.0f), 0.5f), 0.9f);
-  e.sizeOverLifetime = Grow({{0.0f, 0.5f}, {0.2f, 1.1f}, {1.0f, 1.25f}});
-  e.colorOverLifetime = Fade({{0.0f, 1.0f}, {0.3f, 0.45f}, {1.0f, 0.0f}});
-  return e;
-}
-
-// A ring that rolls outward (growth above 1) or closes in (below 1).
-kel::ParticleEffect& Ring(kel::Object& parent, const std::string& name, vec3 tint, float size,
-                          float growth, float lifetime, float alpha, float delay = 0.0f) {
-  auto& e = Burst(parent, name, 1, art::ShockRing(), delay);
-  e.startSize = size;
-  e.startLifetime = lifetime;
-  e.startColor = vec4(tint, alpha);
-  e.sizeOverLifetime =
-      Grow({{0.0f, 1.0f}, {0.35f, 1.0f + (growth - 1.0f) * 0.62f}, {1.0f, growth}});
-  e.colorOverLifetime = Fade({{0.0f, 1.0f}, {0.5f, 0.6f}, {1.0f, 0.0f}});
-  return e;
-}
-
-kel::ParticleEffect& Sparks(kel::Object& parent, vec3 tint, int count, float speed, float size,
-                            float lifetime) {
-  auto& e = Burst(parent, "Sparks", count, art::Spark());
-  e.startSpeed = {speed * 0.4f, speed};
-  e.startSize = {size * 0.6f, size};
-  e.startLifetime = {lifetime * 0.5f, lifetime};
-  e.startColor = kel::ColorRange(vec4(glm::mix(tint, vec3(1.0f), 0.6f), 1.0f), vec4(tint, 1.0f));
-  e.drag = 2.6f;
-  e.stretch = 0.045f;
-  e.colorOverLifetime = Fade({{0.0f, 1.0f}, {0.6f, 0.85f}, {1.0f, 0.0f}});
-  e.sizeOverLifetime = Grow({{0.0f, 1.0f}, {1.0f, 0.5f}});
-  return e;
-}
-
-kel::Object& EffectRoot(kel::Scene& scene, const std::string& name, float lifetime) {
-  kel::Object& root = scene.CreateTemplate(name);
-  root.Add<DestroyAfterTime>().timer2 = lifetime;
-  return root;
+kel::ParticleEffect& CoreRing(kel::Object& parent, const std::string& name, vec3 tint, float size,
+                              float growth, float lifetime, float alpha, float delay = 0.0f) {
+  return Shockwave(parent, name, tint, size, growth, lifetime, alpha, delay, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -275,16 +172,10 @@ kel::Object& EffectRoot(kel::Scene& scene, const std::string& name, float lifeti
 // Violet, like the core's shell: the same burst the other enemies make in their colours.
 kel::Object& CoreExplosion(kel::Scene& scene) {
   kel::Object& root = EffectRoot(scene, "Enemy02Explode", 1.4f);
-  Flash(root, kViolet, 0.85f, 0.24f);
-  Ring(root, "Shock", kViolet, 0.3f, 4.5f, 0.45f, 0.9f);
+  CoreFlash(root, 0.85f, 0.24f);
+  CoreRing(root, "Shock", kViolet, 0.3f, 4.5f, 0.45f, 0.9f);
   Sparks(root, kMagenta, 24, 4.2f, 0.09f, 0.75f);
-  auto& embers = Burst(root, "Embers", 10, art::Spark());
-  embers.startSpeed = {0.3f, 1.1f};
-  embers.startSize = {0.035f, 0.065f};
-  embers.startLifetime = {0.8f, 1.3f};
-  embers.startColor = vec4(kViolet * 0.9f, 1.0f);
-  embers.drag = 1.2f;
-  embers.colorOverLifetime = Fade({{0.0f, 1.0f}, {1.0f, 0.0f}});
+  Embers(root, kViolet, 1.0f);
   return root;
 }
 
@@ -292,10 +183,10 @@ kel::Object& CoreExplosion(kel::Scene& scene) {
 // rolling out after it, with a spray of magenta sparks.
 kel::Object& Erupt(kel::Scene& scene) {
   kel::Object& root = EffectRoot(scene, "Enemy02Erupt", 1.2f);
-  Flash(root, kViolet, 1.0f, 0.3f);
-  auto& implode = Ring(root, "Implode", kMagenta, 1.3f, 0.12f, 0.28f, 1.0f);
+  CoreFlash(root, 1.0f, 0.3f);
+  auto& implode = CoreRing(root, "Implode", kMagenta, 1.3f, 0.12f, 0.28f, 1.0f);
   implode.colorOverLifetime = Fade({{0.0f, 0.4f}, {0.3f, 1.0f}, {1.0f, 0.0f}});
-  Ring(root, "Shock", kViolet, 0.25f, 7.0f, 0.7f, 0.8f, 0.2f);
+  CoreRing(root, "Shock", kViolet, 0.25f, 7.0f, 0.7f, 0.8f, 0.2f);
   Sparks(root, kMagenta, 30, 4.8f, 0.09f, 0.7f);
   return root;
 }
@@ -303,7 +194,7 @@ kel::Object& Erupt(kel::Scene& scene) {
 // The small hole's pop as it goes: the swirl winds shut and a little violet ring is left.
 kel::Object& HolePop(kel::Scene& scene) {
   kel::Object& root = EffectRoot(scene, "Enemy02BlackHoleExplode", 1.0f);
-  Flash(root, kViolet, 0.45f, 0.2f);
+  CoreFlash(root, 0.45f, 0.2f);
   auto& swirl = Burst(root, "Swirl", 1, art::Swirl());
   swirl.startSize = 0.5f;
   swirl.startLifetime = 0.5f;
@@ -311,7 +202,7 @@ kel::Object& HolePop(kel::Scene& scene) {
   swirl.startColor = vec4(kMagenta, 1.0f);
   swirl.sizeOverLifetime = Grow({{0.0f, 1.0f}, {1.0f, 0.05f}});
   swirl.colorOverLifetime = Fade({{0.0f, 0.0f}, {0.15f, 1.0f}, {1.0f, 0.0f}});
-  Ring(root, "Shock", kViolet, 0.2f, 5.0f, 0.5f, 0.7f, 0.3f);
+  CoreRing(root, "Shock", kViolet, 0.2f, 5.0f, 0.5f, 0.7f, 0.3f);
   Sparks(root, kPale, 12, 2.2f, 0.06f, 0.5f);
   return root;
 }
@@ -418,7 +309,7 @@ kel::Object& Core(kel::Scene& scene, Enemy02*& behaviourOut) {
   closeCall.tag = "CloseCall2";
   closeCall.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(kCloseCallRadius / kEnemyScale));
   // The halo marks where the planet's centre comes within reach of the close call.
-  const float reach = kCloseCallRadius + kPlanetRadius;
+  const float reach = kCloseCallRadius + kBodyRadius;
   Art(closeCall, art::CloseCallHalo(), 2.0f * reach / 0.92f * u, layer::kCloseCall,
       kel::BlendMode::Additive, vec4(kViolet, 0.4f))
       .spin = -24.0f;

@@ -5,14 +5,13 @@
 #include <string>
 #include <utility>
 
-#include "effects/DestroyAfterTime.h"
 #include "enemies/Enemy01.h"
 #include "enemies/Enemy05.h"
 #include "enemies/Enemy06.h"
 #include "engine/ParticleEffect.h"
 #include "engine/Scene.h"
-#include "engine/Trail.h"
 #include "engine/TriggerVolume.h"
+#include "scene/arena/ArenaKit.h"
 #include "scene/art/ArenaArt.h"
 #include "scene/art/ArtSprite.h"
 #include "scene/art/PaintKit.h"
@@ -35,17 +34,8 @@ using paint::Smooth;
 
 // The arena's drawing layers and enemy sizes, so these kinds sit among the others exactly as they
 // do: same depth, same trigger, same close-call reach.
-namespace layer {
-constexpr int kCloseCall = -30;
-constexpr int kTrail = -20;
-constexpr int kEnemyGlow = -12;
-constexpr int kEnemy = -10;
-constexpr int kEffects = 10;
-}  // namespace layer
-constexpr float kEnemyScale = 0.05f;
-constexpr float kEnemyRadius = 0.11f;
-constexpr float kCloseCallRadius = 0.25f;
-constexpr float kPlanetRadius = 0.09f;
+using namespace arenakit;  // NOLINT: the arena's builders
+
 // Body units per world unit.
 constexpr float kU = 1.0f / kEnemyScale;
 
@@ -194,79 +184,26 @@ const std::vector<kel::TexturePtr>& BladeBody() {
 // ---------------------------------------------------------------------------------------------
 // Objects.
 
-kel::Object& Child(kel::Object& parent, const std::string& name) {
-  return parent.scene().Create(name, &parent);
-}
-
+// Sized in world units, on a body in its own units.
 ArtSprite& Art(kel::Object& o, const std::vector<kel::TexturePtr>& levels, float worldSize,
                int layer, kel::BlendMode blend = kel::BlendMode::Alpha, vec4 color = vec4(1.0f)) {
-  auto& s = o.Add<ArtSprite>();
-  s.levels = levels;
-  s.texture = levels.front();
-  s.size = vec2(worldSize * kU);
-  s.layer = layer;
-  s.blend = blend;
-  s.color = color;
-  return s;
+  return arenakit::Art(o, levels, worldSize * kU, layer, blend, color);
 }
 
-kel::Gradient Fade(std::initializer_list<std::pair<float, float>> alphas) {
-  kel::Gradient g;
-  for (const auto& [time, alpha] : alphas) g.keys.push_back({time, vec4(1.0f, 1.0f, 1.0f, alpha)});
-  return g;
-}
-
-kel::Curve Grow(std::initializer_list<std::pair<float, float>> keys) {
-  kel::Curve c;
-  for (const auto& [time, value] : keys) c.keys.push_back({time, value});
-  return c;
-}
-
-// A one-off burst of light on a new child of `parent`, left where it was emitted.
-kel::ParticleEffect& Burst(kel::Object& parent, const std::string& name, int count,
-                           kel::TexturePtr texture) {
-  auto& e = Child(parent, name).Add<kel::ParticleEffect>();
-  e.looping = false;
-  e.duration = 0.05f;
-  e.rateOverTime = 0.0f;
-  e.bursts = {kel::Burst{0.0f, count, 1, 0.0f}};
-  e.maxParticles = std::max(count, 1);
-  e.startSpeed = 0.0f;
-  e.simulationSpace = kel::SimulationSpace::World;
-  e.blend = kel::BlendMode::Additive;
-  e.layer = layer::kEffects;
-  e.texture = std::move(texture);
-  return e;
-}
-
-// A flash, a ring and sparks in the kind's colour, like every explosion of the round.
+// A flash, a ring and sparks in the kind's colour, like every explosion of the round, a little
+// tighter: the ring gets to its reach a touch sooner and the sparks spread less.
 kel::Object& Explosion(kel::Scene& scene, const std::string& name, vec3 tint) {
-  kel::Object& root = scene.CreateTemplate(name);
-  root.Add<DestroyAfterTime>().timer2 = 1.4f;
-  const art::Levels& glow = art::Glow();
+  kel::Object& root = EffectRoot(scene, name, 1.4f);
+  auto& flash = Flash(root, tint, 0.85f, 0.24f, 0.55f, 0.85f, false);
   // The level near the flash's size on screen (about 100 pixels at its widest).
-  auto& flash = Burst(root, "Flash", 1, glow[std::min<size_t>(1, glow.size() - 1)]);
-  flash.startSize = 0.85f;
-  flash.startLifetime = 0.24f;
-  flash.startColor = vec4(glm::mix(tint, vec3(1.0f), 0.55f), 0.85f);
-  flash.sizeOverLifetime = Grow({{0.0f, 0.5f}, {0.2f, 1.1f}, {1.0f, 1.25f}});
-  flash.colorOverLifetime = Fade({{0.0f, 1.0f}, {0.3f, 0.45f}, {1.0f, 0.0f}});
-  auto& shock = Burst(root, "Shock", 1, art::ShockRing());
-  shock.startSize = 0.3f;
-  shock.startLifetime = 0.45f;
-  shock.startColor = vec4(tint, 0.9f);
+  const art::Levels& glow = art::Glow();
+  flash.texture = glow[std::min<size_t>(1, glow.size() - 1)];
+  auto& shock = Shockwave(root, "Shock", tint, 0.3f, 4.5f, 0.45f, 0.9f, 0.0f, false);
   shock.sizeOverLifetime = Grow({{0.0f, 1.0f}, {0.35f, 3.2f}, {1.0f, 4.5f}});
-  shock.colorOverLifetime = Fade({{0.0f, 1.0f}, {0.5f, 0.6f}, {1.0f, 0.0f}});
-  auto& sparks = Burst(root, "Sparks", 24, art::Spark());
+  auto& sparks = Sparks(root, tint, 24, 4.2f, 0.09f, 0.75f);
   sparks.startSpeed = {1.7f, 4.2f};
   sparks.startSize = {0.055f, 0.09f};
   sparks.startLifetime = {0.38f, 0.75f};
-  sparks.startColor =
-      kel::ColorRange(vec4(glm::mix(tint, vec3(1.0f), 0.6f), 1.0f), vec4(tint, 1.0f));
-  sparks.drag = 2.6f;
-  sparks.stretch = 0.045f;
-  sparks.colorOverLifetime = Fade({{0.0f, 1.0f}, {0.6f, 0.85f}, {1.0f, 0.0f}});
-  sparks.sizeOverLifetime = Grow({{0.0f, 1.0f}, {1.0f, 0.5f}});
   return root;
 }
 
@@ -285,7 +222,7 @@ kel::Object& EnemyBody(kel::Scene& scene, const std::string& name, const char* t
   closeCall.tag = closeCallTag;
   closeCall.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(kCloseCallRadius * kU));
   // The halo marks where the planet's centre comes within reach of the close call.
-  const float reach = kCloseCallRadius + kPlanetRadius;
+  const float reach = kCloseCallRadius + kBodyRadius;
   Art(closeCall, art::CloseCallHalo(), 2.0f * reach / 0.92f, layer::kCloseCall,
       kel::BlendMode::Additive, vec4(tint, 0.4f))
       .spin = 24.0f;
@@ -332,16 +269,7 @@ kel::Object& BuildBlade(kel::Scene& scene, const Enemy0506Inputs& existing, Enem
   kel::Object& root = EnemyBody(scene, "Enemy06", "Enemy06", "CloseCall2", kBladeYellow, body);
   // Its path is what sets it apart: a yellow wake that curls once it orbits; the yellow keeps
   // it apart from the orange feeder and the lime pods.
-  auto& trail = body->Add<kel::Trail>();
-  trail.time = 0.7f;
-  trail.minVertexDistance = 0.015f;
-  trail.startWidth = 0.14f;
-  trail.endWidth = 0.01f;
-  trail.startColor = vec4(1.0f, 0.97f, 0.4f, 0.8f);
-  trail.endColor = vec4(1.0f, 0.85f, 0.1f, 0.0f);
-  trail.texture = art::PlanetTrail();
-  trail.blend = kel::BlendMode::Additive;
-  trail.layer = layer::kTrail;
+  Wake(*body, 0.7f, 0.015f, 0.14f, vec4(1.0f, 0.97f, 0.4f, 0.8f), vec4(1.0f, 0.85f, 0.1f, 0.0f));
   Art(Child(*body, "Shell"), BladeBody(), 0.44f, layer::kEnemy).spin = 320.0f;
 
   auto& blade = body->Add<Enemy06>();

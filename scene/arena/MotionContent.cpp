@@ -15,6 +15,7 @@
 #include "engine/ParticleEffect.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
+#include "scene/arena/ArenaKit.h"
 #include "scene/art/ArenaArt.h"
 #include "scene/art/ArtSprite.h"
 #include "scene/art/PaintKit.h"
@@ -27,12 +28,8 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 
-// Just over the sky's vignette, under the rings: the frame lights the dark edges of the screen.
-constexpr int kWallLayer = -85;
-// Between the black hole's halo (-60) and its rings.
-constexpr int kBreathLayer = -59;
-// Over the accretion disc (3), under the effects.
-constexpr int kPhotonRingLayer = 4;
+namespace layer = arenakit::layer;
+
 // How far the glow reaches in from the edge, and how much of it lies beyond the edge so that a
 // camera shake never shows a gap. Long enough for the widest window either way round.
 constexpr float kWallDepth = 0.6f;
@@ -90,7 +87,7 @@ void BuildWalls(kel::Scene& scene, const MotionParts& parts, MotionContent& out)
     wall.SetLocalEulerAngles({0.0f, 0.0f, kWallTurns[side]});
     auto& sprite = wall.Add<kel::SpriteRenderer>(WallLight(), vec2(kWallDepth, kWallLength));
     sprite.pivot = {kWallOutside / kWallDepth, 0.5f};
-    sprite.layer = kWallLayer;
+    sprite.layer = layer::kWall;
     sprite.blend = kel::BlendMode::Additive;
     // Dark until the first blends bring the colour in.
     sprite.color = vec4(0.0f);
@@ -149,23 +146,12 @@ kel::Object* BuildPauseMarker(kel::Scene& scene, kel::Object& pauseMenu) {
   return &marker;
 }
 
-ArtSprite& Glow(kel::Object& o, const art::Levels& levels, vec2 size, int layer, vec4 color) {
-  auto& s = o.Add<ArtSprite>();
-  s.levels = levels;
-  s.texture = levels.front();
-  s.size = size;
-  s.layer = layer;
-  s.blend = kel::BlendMode::Additive;
-  s.color = color;
-  return s;
-}
-
 void BuildBlackHoleMotion(kel::Scene& scene, kel::Object& hole, MotionContent& out) {
   // A thin ring of trapped light that tumbles about the hole, seen flat as it turns edge-on.
   kel::Object& ring = scene.Create("PhotonRing", &hole);
   ring.SetLocalEulerAngles({62.0f, 0.0f, 20.0f});
   auto& ringSprite = ring.Add<kel::SpriteRenderer>(art::ShockRing(), vec2(0.74f * kHoleUnit));
-  ringSprite.layer = kPhotonRingLayer;
+  ringSprite.layer = layer::kPhotonRing;
   ringSprite.blend = kel::BlendMode::Additive;
   ringSprite.color = vec4(1.0f, 0.78f, 0.52f, 0.32f);
   auto& tumble = ring.Add<RotateXYZ>();
@@ -176,7 +162,8 @@ void BuildBlackHoleMotion(kel::Scene& scene, kel::Object& hole, MotionContent& o
 
   // The hole breathes: a violet glow swelling and easing about its rim.
   kel::Object& breath = scene.Create("Breath", &hole);
-  Glow(breath, art::Glow(), vec2(1.3f * kHoleUnit), kBreathLayer, vec4(0.55f, 0.4f, 1.0f, 0.3f));
+  arenakit::Art(breath, art::Glow(), vec2(1.3f * kHoleUnit), layer::kBreath,
+                kel::BlendMode::Additive, vec4(0.55f, 0.4f, 1.0f, 0.3f));
   breath.localScale = vec3(0.9f);
   auto& breathing = breath.Add<ExpandContract>();
   breathing.lowScale = 0.9f;

@@ -3,7 +3,6 @@
 #include "effects/DestroyAfterTime.h"
 #include "engine/AudioSource.h"
 #include "engine/Scene.h"
-#include "engine/Trail.h"
 #include "engine/TriggerVolume.h"
 #include "round/PlayerActualScript.h"
 #include "round/PlayerScript.h"
@@ -23,16 +22,7 @@ PlayerParts BuildPlayer(kel::Scene& scene, kel::Object& swallow) {
 
   // The body's units are 0.03 world units: 1 / kBodyScale turns world sizes into them.
   const float u = 1.0f / kBodyScale;
-  auto& trail = body.Add<kel::Trail>();
-  trail.time = 0.5f;
-  trail.minVertexDistance = 0.012f;
-  trail.startWidth = 0.13f;
-  trail.endWidth = 0.01f;
-  trail.startColor = vec4(0.6f, 0.92f, 1.0f, 1.0f);
-  trail.endColor = vec4(0.35f, 0.4f, 1.0f, 0.0f);
-  trail.texture = art::PlanetTrail();
-  trail.blend = kel::BlendMode::Additive;
-  trail.layer = layer::kTrail;
+  Wake(body, 0.5f, 0.012f, 0.13f, vec4(0.6f, 0.92f, 1.0f, 1.0f), vec4(0.35f, 0.4f, 1.0f, 0.0f));
 
   kel::Object& extra = Child(body, "Planet16Collider");
   extra.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(0.2f * u));

@@ -9,12 +9,12 @@
 #include "effects/CalmFlash.h"
 #include "effects/ExplosionCustomizer.h"
 #include "effects/ScoreExplode.h"
-#include "engine/Fonts.h"
 #include "engine/ParticleEffect.h"
 #include "engine/Scene.h"
 #include "engine/TextRenderer.h"
 #include "engine/TriggerVolume.h"
 #include "round/Power01.h"
+#include "scene/arena/ArenaKit.h"
 #include "scene/art/ArenaArt.h"
 #include "scene/art/ArtSprite.h"
 #include "scene/art/PaintKit.h"
@@ -32,15 +32,9 @@ using paint::Gauss;
 using paint::Pm;
 using paint::Smooth;
 
-// The arena's drawing layers that the power-up sits among (enemies -12 … -10, effects 10,
-// pop-ups 20).
-constexpr int kGlowLayer = -12;
-constexpr int kBodyLayer = -10;
-constexpr int kEffectsLayer = 10;
-constexpr int kPopupLayer = 20;
+// The arena's layers and builders; a swallowed power-up shrinks from an enemy's scale.
+using namespace arenakit;  // NOLINT: the arena's builders
 
-// The body's scale in play, the scale a swallowed power-up shrinks from (as an enemy's).
-constexpr float kBodyScale = 0.05f;
 // World units: the pickup's trigger and the star's size.
 constexpr float kPickupRadius = 0.15f;
 constexpr float kStarSize = 0.46f;
@@ -166,92 +160,44 @@ kel::TexturePtr CrackleRing() {
   return ring;
 }
 
-kel::Object& Child(kel::Object& parent, const std::string& name) {
-  return parent.scene().Create(name, &parent);
-}
-
-ArtSprite& Art(kel::Object& o, const art::Levels& levels, float size, int layer,
-               kel::BlendMode blend, vec4 color = vec4(1.0f)) {
-  auto& s = o.Add<ArtSprite>();
-  s.levels = levels;
-  s.texture = levels.front();
-  s.size = vec2(size);
-  s.layer = layer;
-  s.blend = blend;
-  s.color = color;
-  return s;
-}
-
-kel::Gradient Fade(std::initializer_list<std::pair<float, float>> alphas) {
-  kel::Gradient g;
-  for (const auto& [time, alpha] : alphas) g.keys.push_back({time, vec4(1.0f, 1.0f, 1.0f, alpha)});
-  return g;
-}
-
-kel::Curve Grow(std::initializer_list<std::pair<float, float>> keys) {
-  kel::Curve c;
-  for (const auto& [time, value] : keys) c.keys.push_back({time, value});
-  return c;
-}
-
-// A one-off burst of light on a new child of `parent`.
-kel::ParticleEffect& Burst(kel::Object& parent, const std::string& name, int count,
-                           kel::TexturePtr texture) {
-  auto& e = Child(parent, name).Add<kel::ParticleEffect>();
-  e.looping = false;
-  e.duration = 0.05f;
-  e.rateOverTime = 0.0f;
-  e.bursts = {kel::Burst{0.0f, count, 1, 0.0f}};
-  e.maxParticles = std::max(count, 1);
-  e.startSpeed = 0.0f;
-  e.simulationSpace = kel::SimulationSpace::World;
-  e.blend = kel::BlendMode::Additive;
-  e.layer = kEffectsLayer;
-  e.texture = std::move(texture);
-  return e;
-}
-
 // The glow behind a look, breathing softly; the two looks breathe at different paces.
 void Glow(kel::Object& look, vec3 tint, float rate) {
-  const float u = 1.0f / kBodyScale;
-  ArtSprite& glow = Art(Child(look, "Glow"), art::Glow(), 0.95f * u, kGlowLayer,
+  const float u = 1.0f / kEnemyScale;
+  ArtSprite& glow = Art(Child(look, "Glow"), art::Glow(), 0.95f * u, layer::kEnemyGlow,
                         kel::BlendMode::Additive, vec4(tint, 0.75f));
   glow.pulseAmount = 0.16f;
   glow.pulseRate = rate;
 }
 
 kel::Object& PointsLook(kel::Object& body) {
-  const float u = 1.0f / kBodyScale;
+  const float u = 1.0f / kEnemyScale;
   kel::Object& look = Child(body, "PowerPoints");
   Glow(look, kGold, 1.1f);
   ArtSprite& star =
-      Art(Child(look, "Star"), GoldStar(), kStarSize * u, kBodyLayer, kel::BlendMode::Alpha);
+      Art(Child(look, "Star"), GoldStar(), kStarSize * u, layer::kEnemy, kel::BlendMode::Alpha);
   star.spin = 35.0f;
   star.pulseAmount = 0.05f;
   star.pulseRate = 1.1f;
   // Upright whatever the star does, so the value always reads.
-  auto& value = Child(look, "Value").Add<kel::TextRenderer>("+3", 0.17f * u);
-  value.font = kel::Fonts::Default();
-  value.font.file = "NotoSansDisplay-Bold.ttf";
-  value.color = vec4(0.42f, 0.2f, 0.02f, 1.0f);
-  value.layer = kBodyLayer + 1;
+  Text(Child(look, "Value"), "+3", 0.17f * u, layer::kEnemy + 1, vec4(0.42f, 0.2f, 0.02f, 1.0f));
   look.SetActive(false);
   return look;
 }
 
 kel::Object& BlastLook(kel::Object& body) {
-  const float u = 1.0f / kBodyScale;
+  const float u = 1.0f / kEnemyScale;
   kel::Object& look = Child(body, "PowerExplode");
   Glow(look, kElectric, 2.4f);
-  ArtSprite& crackle = Art(Child(look, "Crackle"), {CrackleRing()}, 0.72f * u, kGlowLayer + 1,
-                           kel::BlendMode::Additive, vec4(0.6f, 0.9f, 1.0f, 0.95f));
+  ArtSprite& crackle =
+      Art(Child(look, "Crackle"), {CrackleRing()}, 0.72f * u, layer::kEnemyGlow + 1,
+          kel::BlendMode::Additive, vec4(0.6f, 0.9f, 1.0f, 0.95f));
   crackle.spin = -260.0f;
   ArtSprite& star =
-      Art(Child(look, "Star"), ShockStar(), kStarSize * u, kBodyLayer, kel::BlendMode::Alpha);
+      Art(Child(look, "Star"), ShockStar(), kStarSize * u, layer::kEnemy, kel::BlendMode::Alpha);
   star.spin = -70.0f;
   star.pulseAmount = 0.05f;
   star.pulseRate = 2.4f;
-  Art(Child(look, "Bolt"), Bolt(), 0.24f * u, kBodyLayer + 1, kel::BlendMode::Alpha);
+  Art(Child(look, "Bolt"), Bolt(), 0.24f * u, layer::kEnemy + 1, kel::BlendMode::Alpha);
   look.SetActive(false);
   return look;
 }
@@ -259,11 +205,7 @@ kel::Object& BlastLook(kel::Object& body) {
 // "+3" that swells where the power-up was and fades; a few golden sparks fly off it.
 kel::Object& PointExplode(kel::Scene& scene) {
   kel::Object& root = scene.CreateTemplate("PointExplode");
-  auto& text = root.Add<kel::TextRenderer>("", 0.42f);
-  text.font = kel::Fonts::Default();
-  text.font.file = "NotoSansDisplay-Bold.ttf";
-  text.color = vec4(1.0f, 0.86f, 0.35f, 1.0f);
-  text.layer = kPopupLayer;
+  auto& text = Text(root, "", 0.42f, layer::kPopups, vec4(1.0f, 0.86f, 0.35f, 1.0f));
   auto& pop = root.Add<ScoreExplode>();
   pop.actualText = &text;
   pop.scoreText = "+3";
@@ -275,7 +217,7 @@ kel::Object& PointExplode(kel::Scene& scene) {
   sparks.drag = 2.4f;
   sparks.stretch = 0.04f;
   sparks.colorOverLifetime = Fade({{0.0f, 1.0f}, {1.0f, 0.0f}});
-  sparks.layer = kPopupLayer - 1;
+  sparks.layer = layer::kPopups - 1;
   return root;
 }
 
@@ -293,12 +235,12 @@ kel::Object& Blast(kel::Scene& scene) {
   const float ringSize = 2.0f * kBlastRadius / 0.85f;
   auto& ring = Child(root, "Ring").Add<kel::SpriteRenderer>(art::ShockRing(), vec2(ringSize));
   ring.blend = kel::BlendMode::Additive;
-  ring.layer = kEffectsLayer + 1;
+  ring.layer = layer::kEffects + 1;
   ring.color = vec4(0.55f, 0.85f, 1.0f, 1.0f);
   auto& inner =
       Child(root, "InnerRing").Add<kel::SpriteRenderer>(art::ShockRing(), vec2(ringSize * 0.8f));
   inner.blend = kel::BlendMode::Additive;
-  inner.layer = kEffectsLayer;
+  inner.layer = layer::kEffects;
   inner.color = vec4(0.9f, 0.97f, 1.0f, 0.55f);
   // With less motion asked for, the blast is a faint ring and no flash: it still shows its reach.
   for (kel::SpriteRenderer* r : {&ring, &inner}) r->object().Add<CalmFlash>().keep = 0.35f;
@@ -329,8 +271,8 @@ PowerContent BuildPowerTemplates(kel::Scene& scene, const PowerEffects& effects)
   PowerContent made;
   kel::Object& root = scene.CreateTemplate("Power01");
   kel::Object& body = Child(root, "Body");
-  body.localScale = vec3(kBodyScale);
-  body.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(kPickupRadius / kBodyScale));
+  body.localScale = vec3(kEnemyScale);
+  body.Add<kel::TriggerVolume>(kel::TriggerVolume::Circle(kPickupRadius / kEnemyScale));
   made.power = &root;
   made.body = &body;
   made.powerPoints = &PointsLook(body);

@@ -28,21 +28,6 @@ constexpr float kPlateCorner = 0.2f;
 
 }  // namespace
 
-kel::Object& Child(kel::Object& parent, const std::string& name, vec3 at) {
-  kel::Object& o = parent.scene().Create(name, &parent);
-  o.localPosition = at;
-  return o;
-}
-
-kel::SpriteRenderer& Sprite(kel::Object& o, kel::TexturePtr texture, vec2 size, int drawLayer,
-                            kel::BlendMode blend, vec4 color) {
-  auto& s = o.Add<kel::SpriteRenderer>(std::move(texture), size);
-  s.layer = drawLayer;
-  s.blend = blend;
-  s.color = color;
-  return s;
-}
-
 kel::TextRenderer& Text(kel::Object& o, const std::string& text, float size, int drawLayer,
                         vec4 color, bool bold) {
   auto& t = o.Add<kel::TextRenderer>(text, size);

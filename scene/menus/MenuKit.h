@@ -14,6 +14,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "engine/Texture.h"
+#include "scene/SceneKit.h"
 #include "scene/art/MenuArt.h"
 #include "scene/menus/MenuScene.h"
 
@@ -65,10 +66,8 @@ inline const vec2 kBackButton(2.4f, 0.7f);
 constexpr float kRowArrow = 0.48f;
 inline const vec3 kRowArrowScale(0.15f, 0.075f, 0.15f);
 
-kel::Object& Child(kel::Object& parent, const std::string& name, vec3 at = vec3(0.0f));
-
-kel::SpriteRenderer& Sprite(kel::Object& o, kel::TexturePtr texture, vec2 size, int drawLayer,
-                            kel::BlendMode blend = kel::BlendMode::Alpha, vec4 color = kWhite);
+using scenekit::Child;
+using scenekit::Sprite;
 
 kel::TextRenderer& Text(kel::Object& o, const std::string& text, float size, int drawLayer,
                         vec4 color = kWhite, bool bold = true);

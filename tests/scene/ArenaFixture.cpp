@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Trail.h"
 #include "support/ArenaFixture.h"
 #include "support/AudioFixture.h"
 
@@ -23,6 +24,29 @@ int ArenaFixture::LiveEnemies() const {
     if (n.size() == 7 && n.starts_with("Enemy0") && n[6] >= '1' && n[6] <= '6') ++count;
   });
   return count;
+}
+
+void ArenaFixture::PlayRound(int turns) {
+  Run(0.3);
+  StartRound();
+  for (int i = 0; i < turns; ++i) {
+    Hold();
+    Run(0.35);
+    Release();
+    Run(0.3);
+  }
+}
+
+bool ArenaFixture::PutInRing3() {
+  Hold();
+  Frame();
+  Release();
+  kel::Object* body = Body();
+  if (!body) return false;
+  body->localPosition.y = 2.15f;
+  body->Get<kel::Trail>()->Clear();
+  Frame();
+  return true;
 }
 
 }  // namespace scene_test

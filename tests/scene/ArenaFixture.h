@@ -22,6 +22,12 @@ class ArenaFixture : public support::ArenaFixture {
   kel::Object* Body() const { return scene.FindWithTag("PlayerActual"); }
   // Live enemy roots (the copies of the enemy templates).
   int LiveEnemies() const;
+  // Into a round, the planet brought down to its orbit and kept weaving through rings 3 and 4
+  // for `turns` holds and releases.
+  void PlayRound(int turns);
+  // One more turn, then the planet put in ring 3 (so its highlight shows) with no streak from
+  // where it was. False when there is no planet.
+  bool PutInRing3();
 };
 
 // Every case starts from the class defaults of every blackboard.

@@ -4,72 +4,26 @@
 // them: the dark horizon in the middle, the lit ring, the planet, and each enemy in its colour.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/Camera.h"
-#include "engine/Renderer.h"
-#include "engine/Screenshot.h"
 #include "engine/Texture.h"
-#include "engine/Trail.h"
 #include "progress/SaveManager.h"
 #include "round/Gameplay.h"
 #include "scene/art/ArenaArt.h"
+#include "support/Pictures.h"
 #include "tests/scene/ArenaFixture.h"
 
 namespace scene_test {
 
 namespace {
 
-std::string PicturePath(const std::string& name) {
-  const char* dir = std::getenv("KELVANE_PICTURE_DIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
-}
+using support::Picture;
 
-struct Picture {
-  std::shared_ptr<kel::Texture> pixels;
-  const kel::Camera* camera;
-
-  glm::vec3 At(glm::vec2 world) const {
-    glm::vec3 s = camera->WorldToScreenPoint(glm::vec3(world, 0.0f));
-    int x = static_cast<int>(s.x), y = pixels->height() - 1 - static_cast<int>(s.y);
-    return glm::vec3(pixels->GetPixel(x, y));
-  }
-  // The brightest pixel within `radius` world units of a point.
-  glm::vec3 BrightestNear(glm::vec2 world, float radius) const {
-    glm::vec3 best(0.0f);
-    for (float dy = -radius; dy <= radius; dy += 0.01f) {
-      for (float dx = -radius; dx <= radius; dx += 0.01f) {
-        glm::vec3 c = At(world + glm::vec2(dx, dy));
-        if (c.r + c.g + c.b > best.r + best.g + best.b) best = c;
-      }
-    }
-    return best;
-  }
-};
-
+// The arena's pictures are searched a little more coarsely.
 Picture Take(ArenaFixture& f, const std::string& file) {
-  glm::ivec2 size = f.scene.screenSize();
-  std::string error;
-  auto renderer = kel::Renderer::CreateOffscreen(size.x, size.y, &error);
-  EXPECT_TRUE(renderer) << error;
-  if (!renderer) return {};
-  renderer->Render(f.scene);
-  EXPECT_TRUE(kel::SaveScreenshot(*renderer, PicturePath(file), &error)) << error;
-  return Picture{renderer->Capture(), f.arena.camera};
-}
-
-// Into a round, the planet brought down to its orbit and kept weaving through rings 3 and 4.
-void PlayForAWhile(ArenaFixture& f) {
-  f.Run(0.3);
-  f.StartRound();
-  for (int i = 0; i < 6; ++i) {
-    f.Hold();
-    f.Run(0.35);
-    f.Release();
-    f.Run(0.3);
-  }
+  return support::Take(f.scene, *f.arena.camera, file, {.step = 0.01f});
 }
 
 struct Placed {
@@ -89,16 +43,8 @@ TEST_F(ArenaTest, ARoundLooksLikeTheGameInLandscapeAndPortrait) {
     SCOPED_TRACE(c.file);
     ArenaTest::SetUp();
     ArenaFixture f(c.screen);
-    PlayForAWhile(f);
-    // The planet in ring 3, so its highlight shows.
-    f.Hold();
-    f.Frame();
-    f.Release();
-    ASSERT_NE(f.Body(), nullptr);
-    f.Body()->localPosition.y = 2.15f;
-    // No streak from where it was.
-    f.Body()->Get<kel::Trail>()->Clear();
-    f.Frame();
+    f.PlayRound(6);
+    ASSERT_TRUE(f.PutInRing3());
 
     // A few of each kind on their way in, placed where the camera sees them whatever its shape.
     std::vector<Placed> enemies = {
@@ -138,7 +84,7 @@ TEST_F(ArenaTest, ARoundLooksLikeTheGameInLandscapeAndPortrait) {
 
 TEST_F(ArenaTest, TheEndScreenAndThePausePanelLookFinished) {
   ArenaFixture f;
-  PlayForAWhile(f);
+  f.PlayRound(6);
   // Pause: the panel over a dimmed arena.
   kel::InputEvent down;
   down.kind = kel::InputEvent::Kind::KeyDown;

@@ -4,7 +4,6 @@
 // neither like anything else on the field.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,21 +13,18 @@
 #include "enemies/Enemy02BlackHole.h"
 #include "engine/Camera.h"
 #include "engine/ParticleEffect.h"
-#include "engine/Renderer.h"
-#include "engine/Screenshot.h"
 #include "engine/Texture.h"
 #include "engine/TriggerVolume.h"
 #include "scene/arena/Enemy02Content.h"
+#include "support/Pictures.h"
 #include "tests/scene/ArenaFixture.h"
 
 namespace scene_test {
 
 namespace {
 
-std::string PicturePath(const std::string& name) {
-  const char* dir = std::getenv("KELVANE_PICTURE_DIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
-}
+using support::Picture;
+using support::Take;
 
 float WorldRadius(const kel::Object& o) {
   const auto* volume = o.Get<kel::TriggerVolume>();
@@ -44,38 +40,6 @@ kel::Object& Still(kel::Scene& scene, const kel::Object& original, glm::vec3 at)
     if (dynamic_cast<InboundEnemy*>(b) || dynamic_cast<Enemy02BlackHole*>(b)) b->enabled = false;
   }
   return copy;
-}
-
-struct Picture {
-  std::shared_ptr<kel::Texture> pixels;
-  const kel::Camera* camera;
-
-  glm::vec3 At(glm::vec2 world) const {
-    glm::vec3 s = camera->WorldToScreenPoint(glm::vec3(world, 0.0f));
-    int x = static_cast<int>(s.x), y = pixels->height() - 1 - static_cast<int>(s.y);
-    return glm::vec3(pixels->GetPixel(x, y));
-  }
-  glm::vec3 BrightestNear(glm::vec2 world, float radius) const {
-    glm::vec3 best(0.0f);
-    for (float dy = -radius; dy <= radius; dy += 0.005f) {
-      for (float dx = -radius; dx <= radius; dx += 0.005f) {
-        glm::vec3 c = At(world + glm::vec2(dx, dy));
-        if (c.r + c.g + c.b > best.r + best.g + best.b) best = c;
-      }
-    }
-    return best;
-  }
-};
-
-Picture Take(kel::Scene& scene, const kel::Camera& camera, const std::string& file) {
-  glm::ivec2 size = scene.screenSize();
-  std::string error;
-  auto renderer = kel::Renderer::CreateOffscreen(size.x, size.y, &error);
-  EXPECT_TRUE(renderer) << error;
-  if (!renderer) return {};
-  renderer->Render(scene, camera);
-  EXPECT_TRUE(kel::SaveScreenshot(*renderer, PicturePath(file), &error)) << error;
-  return Picture{renderer->Capture(), &camera};
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // and the feeder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,15 +14,13 @@
 #include "engine/Screenshot.h"
 #include "engine/Texture.h"
 #include "scene/arena/Enemy0506Content.h"
+#include "support/Pictures.h"
 #include "tests/scene/ArenaFixture.h"
 
 namespace scene_test {
 namespace {
 
-std::string PicturePath(const std::string& name) {
-  const char* dir = std::getenv("KELVANE_PICTURE_DIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
-}
+using support::PicturePath;
 
 // The mean colour of the lit pixels (not the dark sky between) within `radius` world units of a
 // point: the colour a player reads off the enemy, not its white highlights.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,14 +18,14 @@
 #include "engine/SpriteRenderer.h"
 #include "menus/GUIManager.h"
 #include "round/Gameplay.h"
+#include "support/Pictures.h"
 #include "tests/scene/MenuFixture.h"
 
 namespace menu_test {
 namespace {
 
 std::string PicturePath(const std::string& name) {
-  const char* dir = std::getenv("KELVANE_PICTURE_DIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/kelvane-highlight-" + name + ".png";
+  return support::PicturePath("kelvane-highlight-" + name + ".png");
 }
 
 GUIManager* FindGUIManager(kel::Scene& scene) {

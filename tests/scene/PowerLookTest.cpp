@@ -4,30 +4,23 @@
 // code relies on is checked: the blast's tag and reach, the pop-up's text.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "effects/ScoreExplode.h"
 #include "engine/Camera.h"
 #include "engine/Random.h"
-#include "engine/Renderer.h"
-#include "engine/Screenshot.h"
 #include "engine/TextRenderer.h"
 #include "engine/Texture.h"
 #include "engine/TriggerVolume.h"
 #include "round/Gameplay.h"
 #include "round/Power01.h"
 #include "scene/arena/PowerContent.h"
+#include "support/Pictures.h"
 #include "tests/scene/ArenaFixture.h"
 
 namespace scene_test {
 namespace {
-
-std::string PicturePath(const std::string& name) {
-  const char* dir = std::getenv("KELVANE_PICTURE_DIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
-}
 
 uint64_t SeedRolling(int roll) {
   for (uint64_t seed = 1;; ++seed) {
@@ -75,14 +68,7 @@ glm::vec3 MeanNear(const kel::Texture& pixels, const kel::Camera& camera, glm::v
 }
 
 std::shared_ptr<kel::Texture> Take(PowerScene& f, const std::string& file) {
-  glm::ivec2 size = f.scene.screenSize();
-  std::string error;
-  auto renderer = kel::Renderer::CreateOffscreen(size.x, size.y, &error);
-  EXPECT_TRUE(renderer) << error;
-  if (!renderer) return nullptr;
-  renderer->Render(f.scene);
-  EXPECT_TRUE(kel::SaveScreenshot(*renderer, PicturePath(file), &error)) << error;
-  return renderer->Capture();
+  return support::Take(f.scene, *f.arena.camera, file).pixels;
 }
 
 TEST_F(ArenaTest, TheTwoPowerUpsThePopUpAndTheBlastLookApart) {

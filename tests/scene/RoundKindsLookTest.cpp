@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,21 +20,14 @@
 #include "enemies/Enemy06.h"
 #include "engine/Camera.h"
 #include "engine/Random.h"
-#include "engine/Renderer.h"
-#include "engine/Screenshot.h"
 #include "engine/Texture.h"
-#include "engine/Trail.h"
 #include "round/Gameplay.h"
 #include "round/Power01.h"
+#include "support/Pictures.h"
 #include "tests/scene/ArenaFixture.h"
 
 namespace scene_test {
 namespace {
-
-std::string PicturePath(const std::string& name) {
-  const char* dir = std::getenv("KELVANE_PICTURE_DIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
-}
 
 uint64_t SeedRolling(int roll) {
   for (uint64_t seed = 1;; ++seed) {
@@ -63,73 +55,17 @@ float HueApart(float a, float b) {
   return std::min(d, 360.0f - d);
 }
 
-struct Picture {
-  std::shared_ptr<kel::Texture> pixels;
-  const kel::Camera* camera = nullptr;
+using support::Picture;
 
-  glm::vec3 At(glm::vec2 world) const {
-    glm::vec3 s = camera->WorldToScreenPoint(glm::vec3(world, 0.0f));
-    int x = std::clamp(static_cast<int>(s.x), 0, pixels->width() - 1);
-    int y = std::clamp(pixels->height() - 1 - static_cast<int>(s.y), 0, pixels->height() - 1);
-    return glm::vec3(pixels->GetPixel(x, y));
-  }
-  // The mean colour of the lit, coloured pixels (not the dark sky, not the white highlights)
-  // within `radius` world units: the colour a player reads off a body.
-  glm::vec3 BodyColour(glm::vec2 world, float radius) const {
-    glm::vec3 sum(0.0f);
-    int lit = 0;
-    for (float dy = -radius; dy <= radius; dy += 0.005f) {
-      for (float dx = -radius; dx <= radius; dx += 0.005f) {
-        if (dx * dx + dy * dy > radius * radius) continue;
-        glm::vec3 c = At(world + glm::vec2(dx, dy));
-        const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
-        if (hi < 0.35f || hi - lo < 0.25f) continue;
-        sum += c;
-        ++lit;
-      }
-    }
-    return lit > 0 ? sum / static_cast<float>(lit) : glm::vec3(0.0f);
-  }
-  glm::vec3 BrightestNear(glm::vec2 world, float radius) const {
-    glm::vec3 best(0.0f);
-    for (float dy = -radius; dy <= radius; dy += 0.005f) {
-      for (float dx = -radius; dx <= radius; dx += 0.005f) {
-        glm::vec3 c = At(world + glm::vec2(dx, dy));
-        if (c.r + c.g + c.b > best.r + best.g + best.b) best = c;
-      }
-    }
-    return best;
-  }
-};
-
+// Bodies near the edges are read off the edge pixels.
 Picture Take(ArenaFixture& f, const std::string& file) {
-  glm::ivec2 size = f.scene.screenSize();
-  std::string error;
-  auto renderer = kel::Renderer::CreateOffscreen(size.x, size.y, &error);
-  EXPECT_TRUE(renderer) << error;
-  if (!renderer) return {};
-  renderer->Render(f.scene);
-  EXPECT_TRUE(kel::SaveScreenshot(*renderer, PicturePath(file), &error)) << error;
-  return Picture{renderer->Capture(), f.arena.camera};
+  return support::Take(f.scene, *f.arena.camera, file, {.clampToEdge = true});
 }
 
 // Into a round with the planet weaving through rings 3 and 4, then put in ring 3.
 void IntoARound(ArenaFixture& f) {
-  f.Run(0.3);
-  f.StartRound();
-  for (int i = 0; i < 4; ++i) {
-    f.Hold();
-    f.Run(0.35);
-    f.Release();
-    f.Run(0.3);
-  }
-  f.Hold();
-  f.Frame();
-  f.Release();
-  ASSERT_NE(f.Body(), nullptr);
-  f.Body()->localPosition.y = 2.15f;
-  f.Body()->Get<kel::Trail>()->Clear();
-  f.Frame();
+  f.PlayRound(4);
+  ASSERT_TRUE(f.PutInRing3());
 }
 
 // A copy that stays where it is put: its behaviours are switched off.
