@@ -35,5 +35,5 @@ void SelectedFlashing::Apply() {
 
 void SelectedFlashing::Pulse(float dt) {
   Apply();
-  materialcolor::Pulse(color, goDown, goUp, colorLow, colorHigh, dt / speed);
+  materialcolor::Pulse(color, goDown, goUp, colorLow, colorHigh, materialcolor::Step(dt, speed));
 }

@@ -35,9 +35,6 @@ const vec3 kViolet(0.66f, 0.3f, 1.0f);
 const vec3 kMagenta(1.0f, 0.3f, 0.86f);
 const vec3 kPale(0.93f, 0.82f, 1.0f);
 
-// ---------------------------------------------------------------------------------------------
-// Pictures
-
 // The core, at ±1 of its own units (blended): a dark violet shell broken into plates, magenta
 // light in the cracks growing hotter towards the middle, where a black pit has opened inside a
 // ring of pale light: the collapse has begun.
@@ -142,9 +139,6 @@ const art::Levels& SmallHoleRim() {
   return levels;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Building pieces, in the arena's manner
-
 // A running effect on a new child, additive.
 kel::ParticleEffect& Emitter(kel::Object& parent, const std::string& name, kel::TexturePtr texture,
                              int drawLayer) {
@@ -156,18 +150,16 @@ kel::ParticleEffect& Emitter(kel::Object& parent, const std::string& name, kel::
   return e;
 }
 
-// Its flashes and rings are paler than white and keep their light for every player.
+// Its flashes and rings are paler than white; like every explosion's, they calm down for players
+// who asked for less motion.
 kel::ParticleEffect& CoreFlash(kel::Object& parent, float size, float lifetime) {
-  return Flash(parent, kViolet, size, lifetime, 0.5f, 0.9f, false);
+  return Flash(parent, kViolet, size, lifetime, 0.5f, 0.9f);
 }
 
 kel::ParticleEffect& CoreRing(kel::Object& parent, const std::string& name, vec3 tint, float size,
                               float growth, float lifetime, float alpha, float delay = 0.0f) {
-  return Shockwave(parent, name, tint, size, growth, lifetime, alpha, delay, false);
+  return Shockwave(parent, name, tint, size, growth, lifetime, alpha, delay);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Templates
 
 // Violet, like the core's shell: the same burst the other enemies make in their colours.
 kel::Object& CoreExplosion(kel::Scene& scene) {

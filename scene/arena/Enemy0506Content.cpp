@@ -42,7 +42,6 @@ constexpr float kU = 1.0f / kEnemyScale;
 const vec3 kPodLime(0.62f, 1.0f, 0.18f);
 const vec3 kBladeYellow(1.0f, 0.95f, 0.2f);
 
-// ---------------------------------------------------------------------------------------------
 // Art, at ±1 art units like the other enemies, painted at twice the largest level and averaged.
 
 // A dark rim just outside a shape, so it reads against glows and rings.
@@ -181,9 +180,6 @@ const std::vector<kel::TexturePtr>& BladeBody() {
   return levels;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Objects.
-
 // Sized in world units, on a body in its own units.
 ArtSprite& Art(kel::Object& o, const std::vector<kel::TexturePtr>& levels, float worldSize,
                int layer, kel::BlendMode blend = kel::BlendMode::Alpha, vec4 color = vec4(1.0f)) {
@@ -194,11 +190,11 @@ ArtSprite& Art(kel::Object& o, const std::vector<kel::TexturePtr>& levels, float
 // tighter: the ring gets to its reach a touch sooner and the sparks spread less.
 kel::Object& Explosion(kel::Scene& scene, const std::string& name, vec3 tint) {
   kel::Object& root = EffectRoot(scene, name, 1.4f);
-  auto& flash = Flash(root, tint, 0.85f, 0.24f, 0.55f, 0.85f, false);
+  auto& flash = Flash(root, tint, 0.85f, 0.24f, 0.55f, 0.85f);
   // The level near the flash's size on screen (about 100 pixels at its widest).
   const art::Levels& glow = art::Glow();
   flash.texture = glow[std::min<size_t>(1, glow.size() - 1)];
-  auto& shock = Shockwave(root, "Shock", tint, 0.3f, 4.5f, 0.45f, 0.9f, 0.0f, false);
+  auto& shock = Shockwave(root, "Shock", tint, 0.3f, 4.5f, 0.45f, 0.9f);
   shock.sizeOverLifetime = Grow({{0.0f, 1.0f}, {0.35f, 3.2f}, {1.0f, 4.5f}});
   auto& sparks = Sparks(root, tint, 24, 4.2f, 0.09f, 0.75f);
   sparks.startSpeed = {1.7f, 4.2f};
