@@ -32,7 +32,7 @@ class VideoClipLook : public kel::Script<VideoClipLook> {
     float alpha = 1.0f;
   };
   std::vector<Layer> layers;
-  float fade = 3.0f;          // seconds of fade at each end
+  float fade = 3.0f;  // seconds of fade at each end
   // The share that shows while the menu's decoration is off: none, so that in a round the whole
   // sky is one still picture the renderer draws once.
   float roundDimming = 0.0f;
