@@ -99,7 +99,12 @@ struct SoftwareWindow {
 
 class StaticBakeTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+  // A software window presents without OpenGL, as the game's does without a GPU; through GL the
+  // offscreen driver loads libraries that keep allocations until exit.
+  static void SetUpTestSuite() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
   static void TearDownTestSuite() {
     if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
