@@ -212,6 +212,11 @@ TEST(BotProgram, ScoresFarAboveAPlayerWhoPressesAtRandom) {
 // within 10 %, so it holds the means to 25 % and the points earned per second of play, which
 // varies far less from round to round, to 10 %.
 TEST(BotProgram, ScoresAndRoundLengthsHoldAcrossFrameRates) {
+#if defined(__SANITIZE_ADDRESS__)
+  // An hour of play at four frame rates is a statistic, not a memory check: the plain build
+  // runs it, and the sanitizers would make it take many minutes.
+  GTEST_SKIP() << "runs in the build without sanitizers";
+#endif
   Scratch scratch("bot-rates");
   const std::vector<int> rates{30, 60, 144, 240};
   std::map<int, std::vector<std::future<std::vector<nlohmann::json>>>> runs;
