@@ -4,37 +4,14 @@
 //   bench_bare_frame software|opengl [frames]
 #include <SDL.h>
 
+#include "Measure.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <fstream>
 #include <string>
 
-namespace {
-
-double ThreadSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double WallSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-long PeakKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  }
-  return -1;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
   const char* driver = argc > 1 ? argv[1] : "software";
@@ -61,13 +38,14 @@ int main(int argc, char** argv) {
     SDL_RenderPresent(renderer);
   };
   for (int i = 0; i < 60; ++i) frame();
-  const double cpu0 = ThreadSeconds(), wall0 = WallSeconds();
+  const double cpu0 = measure::ThreadSeconds(), wall0 = measure::WallSeconds();
   for (int i = 0; i < frames; ++i) frame();
-  const double cpu = (ThreadSeconds() - cpu0) / frames, wall = (WallSeconds() - wall0) / frames;
+  const double cpu = (measure::ThreadSeconds() - cpu0) / frames,
+               wall = (measure::WallSeconds() - wall0) / frames;
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   std::printf("bare renderer=%s cpu_ms=%.4f wall_ms=%.4f peak_kb=%ld\n", info.name, cpu * 1e3,
-              wall * 1e3, PeakKilobytes());
+              wall * 1e3, measure::PeakKilobytes());
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -8,6 +8,8 @@
 // (VmHWM), so run one mode per process.
 #include <SDL.h>
 
+#include "Measure.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,27 +30,6 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-double ThreadSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double WallSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-long PeakKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  }
-  return -1;
-}
 
 // Steering in bursts so the planet stays in play and enemies gather; a new round whenever one
 // ends, so every frame belongs to a round or its end screen.
@@ -107,20 +88,20 @@ int Windowed(const char* driver, int frames, const char* self) {
     while (SDL_PollEvent(&e)) {
     }
     scene.Tick(kFrame, Steering(i));
-    const double r0 = ThreadSeconds();
+    const double r0 = measure::ThreadSeconds();
     window->renderer().Render(scene);
     window->renderer().Present();
-    if (renderCpu) *renderCpu += ThreadSeconds() - r0;
+    if (renderCpu) *renderCpu += measure::ThreadSeconds() - r0;
   };
   for (long i = 0; i < 60; ++i) frame(i, nullptr);
   Figures game;
-  const double cpu0 = ThreadSeconds(), wall0 = WallSeconds();
+  const double cpu0 = measure::ThreadSeconds(), wall0 = measure::WallSeconds();
   double renderCpu = 0;
   for (long i = 0; i < frames; ++i) frame(60 + i, &renderCpu);
-  game.cpuMs = (ThreadSeconds() - cpu0) / frames * 1e3;
-  game.wallMs = (WallSeconds() - wall0) / frames * 1e3;
+  game.cpuMs = (measure::ThreadSeconds() - cpu0) / frames * 1e3;
+  game.wallMs = (measure::WallSeconds() - wall0) / frames * 1e3;
   game.renderCpuMs = renderCpu / frames * 1e3;
-  const long peak = PeakKilobytes();
+  const long peak = measure::PeakKilobytes();
   const auto& stats = window->renderer().stats();
   std::printf(
       "game renderer=%s cpu_ms=%.4f wall_ms=%.4f render_cpu_ms=%.4f fps=%.1f batches=%zu "
@@ -166,15 +147,16 @@ int Headless(int frames) {
   double spent = 0;
   for (long i = 0; i < frames + 10; ++i) {
     scene.Tick(kFrame, Steering(i));
-    const double t0 = WallSeconds();
+    const double t0 = measure::WallSeconds();
     renderer->Render(scene);
     auto picture = renderer->Capture();
-    if (i >= 10) spent += WallSeconds() - t0;
+    if (i >= 10) spent += measure::WallSeconds() - t0;
     if (!picture) return 4;
   }
   const auto& stats = renderer->stats();
   std::printf("headless screenshot_ms=%.3f commands=%zu batches=%zu from_bake=%zu peak_kb=%ld\n",
-              spent / frames * 1e3, stats.commands, stats.batches, stats.fromBake, PeakKilobytes());
+              spent / frames * 1e3, stats.commands, stats.batches, stats.fromBake,
+              measure::PeakKilobytes());
   return 0;
 }
 
