@@ -17,11 +17,14 @@ bool Counts(const InputEvent& e) {
 
 }  // namespace
 
-bool AttractMode::MenuAtRest(Scene& scene) const {
-  bool atRest = false;
-  scene.ForEachObject([&atRest](Object& o) {
-    if (const auto* gui = o.Get<GUIManager>()) atRest = atRest || gui->MainMenuAtRest();
-  });
+bool AttractMode::MenuAtRest(Scene& scene) {
+  // Asked every frame: the screen machine is looked up once, not by walking the whole scene.
+  if (!gui_) {
+    scene.ForEachObject([this](Object& o) {
+      if (!gui_) gui_ = o.Get<GUIManager>();
+    });
+  }
+  const bool atRest = gui_ && gui_->MainMenuAtRest();
   return atRest && !Gameplay::gameOn && !Gameplay::timedButtons1 && !Gameplay::backToMainCheck;
 }
 

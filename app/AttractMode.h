@@ -10,6 +10,8 @@
 #include "engine/Input.h"
 #include "engine/Object.h"
 
+class GUIManager;
+
 namespace kel {
 class Scene;
 }
@@ -30,7 +32,7 @@ class AttractMode {
   double idleSeconds() const { return idle_; }
 
  private:
-  bool MenuAtRest(Scene& scene) const;
+  bool MenuAtRest(Scene& scene);
   void Start(Scene& scene);
   void Stop(Scene& scene, std::vector<InputEvent>& out);
   void Sign(Scene& scene, bool shown);
@@ -40,6 +42,7 @@ class AttractMode {
   double idle_ = 0.0;
   double untilNext_ = 0.0;  // seconds before the next demo round
   ObjectRef sign_;
+  Ref<GUIManager> gui_;
 };
 
 }  // namespace kel::app
