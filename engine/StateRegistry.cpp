@@ -26,9 +26,4 @@ void StateRegistry::ResetAll() {
   for (const auto& [name, entry] : Entries()) entry.reset();
 }
 
-StateRegistry::Registrar::Registrar(std::string className, std::function<nlohmann::json()> dump,
-                                    std::function<void()> reset) {
-  StateRegistry::Register({std::move(className), std::move(dump), std::move(reset)});
-}
-
 }  // namespace kel

@@ -20,12 +20,6 @@ class StateRegistry {
   // {"ClassName": {...fields...}, ...} in class-name order.
   static nlohmann::json DumpAll();
   static void ResetAll();
-
-  // Registers at static-initialisation time: `static kel::RegisterState reg{...};` in a .cpp.
-  struct Registrar {
-    Registrar(std::string className, std::function<nlohmann::json()> dump,
-              std::function<void()> reset);
-  };
 };
 
 }  // namespace kel

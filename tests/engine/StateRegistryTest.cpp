@@ -14,15 +14,19 @@ struct OtherBoard {
   static inline float radius = 1.5f;
 };
 
-const kel::StateRegistry::Registrar boardRegistrar{
-    "AaaTestBoard",
-    [] {
-      return nlohmann::json{{"score", Board::score}, {"gameOn", Board::gameOn}};
-    },
-    [] {
-      Board::score = 0;
-      Board::gameOn = false;
-    }};
+// Registered before main, as the game's blackboards are.
+const bool boardRegistered = [] {
+  kel::StateRegistry::Register(
+      {"AaaTestBoard",
+       [] {
+         return nlohmann::json{{"score", Board::score}, {"gameOn", Board::gameOn}};
+       },
+       [] {
+         Board::score = 0;
+         Board::gameOn = false;
+       }});
+  return true;
+}();
 
 TEST(StateRegistryTest, DumpGroupsFieldsByClass) {
   Board::score = 12;
