@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/ContentPainter.h"
 #include "engine/Log.h"
 
 namespace kel {
@@ -74,11 +75,70 @@ AudioClipPtr Parse(std::string name, const std::string& label, std::string_view 
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate, int channels)
+namespace {
+const std::shared_ptr<const std::vector<float>>& Silence() {
+  static const auto none = std::make_shared<const std::vector<float>>();
+  return none;
+}
+}  // namespace
+
+AudioClip::AudioClip(std::string name, Samples samples, int sampleRate, int channels)
     : name_(std::move(name)),
-      samples_(std::move(samples)),
       sampleRate_(sampleRate),
-      channels_(channels) {}
+      channels_(channels),
+      frames_(samples->size() / static_cast<size_t>(channels)),
+      samples_(std::move(samples)) {}
+
+AudioClipPtr AudioClip::Later(std::string name, size_t frames, int sampleRate, int channels,
+                              Synthesiser make) {
+  AudioClipPtr shape = FromSamples(name, {}, sampleRate, channels);
+  if (!shape || !make) return shape;
+  auto clip =
+      std::shared_ptr<AudioClip>(new AudioClip(std::move(name), Silence(), sampleRate, channels));
+  clip->frames_ = frames;
+  clip->make_ = std::move(make);
+  clip->ready_.store(false, std::memory_order_release);
+  ContentPainter::NoteWaiting(clip);
+  return clip;
+}
+
+void AudioClip::SynthesiseNow() const {
+  std::lock_guard<std::mutex> lock(makeMutex_);
+  if (synthesised()) return;
+  AudioClipPtr made = make_ ? make_() : nullptr;
+  if (made && made->frames() == frames_ && made->channels() == channels_ &&
+      made->sampleRate() == sampleRate_) {
+    made->Realise();
+    samples_ = made->samples_;
+    gain_ = made->gain_;
+  } else {
+    LogWarning("sound '" + name_ + "': its synthesiser " +
+               (made ? "made " + std::to_string(made->frames()) + " frames at " +
+                           std::to_string(made->sampleRate()) + " Hz instead of " +
+                           std::to_string(frames_)
+                     : std::string("made nothing")) +
+               "; it stays silent");
+    samples_ =
+        std::make_shared<const std::vector<float>>(frames_ * static_cast<size_t>(channels_), 0.0f);
+    gain_ = 1.0f;
+  }
+  ready_.store(true, std::memory_order_release);
+}
+
+AudioClip::Samples AudioClip::SharedSamples() const {
+  Realise();
+  std::lock_guard<std::mutex> lock(makeMutex_);
+  return samples_;
+}
+
+bool AudioClip::ReleaseSamples() const {
+  if (!make_) return false;
+  std::lock_guard<std::mutex> lock(makeMutex_);
+  if (!synthesised()) return true;
+  ready_.store(false, std::memory_order_release);
+  samples_ = Silence();
+  return true;
+}
 
 AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> samples, int sampleRate,
                                     int channels) {
@@ -88,14 +148,23 @@ AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> samples
     return nullptr;
   }
   samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
-  return AudioClipPtr(new AudioClip(std::move(name), std::move(samples), sampleRate, channels));
+  return AudioClipPtr(new AudioClip(std::move(name),
+                                    std::make_shared<const std::vector<float>>(std::move(samples)),
+                                    sampleRate, channels));
 }
 
 AudioClipPtr AudioClip::WithGain(const AudioClipPtr& clip, float gain) {
   if (!clip) return nullptr;
+  const float level = std::isnan(gain) ? 1.0f : std::clamp(gain, 0.0f, 1.0f);
+  if (clip->later() && !clip->synthesised()) {
+    return Later(clip->name_, clip->frames_, clip->sampleRate_, clip->channels_, [clip, level] {
+      clip->Realise();
+      return WithGain(clip, level);
+    });
+  }
   auto out = std::shared_ptr<AudioClip>(
-      new AudioClip(clip->name_, clip->samples_, clip->sampleRate_, clip->channels_));
-  out->gain_ = std::isnan(gain) ? 1.0f : std::clamp(gain, 0.0f, 1.0f);
+      new AudioClip(clip->name_, clip->SharedSamples(), clip->sampleRate_, clip->channels_));
+  out->gain_ = level;
   return out;
 }
 
@@ -122,8 +191,9 @@ int16_t Pcm16(float sample) {
 }
 
 std::vector<int16_t> AudioClip::ToPcm16() const {
-  std::vector<int16_t> out(samples_.size());
-  std::transform(samples_.begin(), samples_.end(), out.begin(), Pcm16);
+  const std::vector<float>& in = samples();
+  std::vector<int16_t> out(in.size());
+  std::transform(in.begin(), in.end(), out.begin(), Pcm16);
   return out;
 }
 

@@ -1,10 +1,16 @@
 #pragma once
 // A sound: a name and its samples, shared by every source that plays it. Clips never change once
 // made, so one copy serves every source and device.
+//
+// The game's own sounds are made with Later: their length is known at once and their samples are
+// synthesised the first time anyone asks for them (a device that plays them, a recording) or
+// ahead of time by the ContentPainter's workers. A run without sound never synthesises them.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +34,12 @@ class AudioClip {
   // A mono clip of `seconds` whose sample at time t (seconds) is wave(t).
   static AudioClipPtr Generate(std::string name, double seconds, int sampleRate,
                                const std::function<float(double)>& wave);
+  // Makes the clip's samples and gain from what it captured alone, the same on any thread.
+  using Synthesiser = std::function<AudioClipPtr()>;
+  // A clip of `frames` per channel whose samples (and gain) `make` gives when first wanted. A
+  // synthesiser that gives nothing, or a clip of another shape, leaves it silent, with a log line.
+  static AudioClipPtr Later(std::string name, size_t frames, int sampleRate, int channels,
+                            Synthesiser make);
 
   // The clip is named after the file (no folder, no extension). Reads PCM of 8, 16, 24 or 32 bits
   // and 32- or 64-bit float, mono or stereo. A damaged or unsupported file gives null and a
@@ -41,25 +53,49 @@ class AudioClip {
   int channels() const { return channels_; }
   int sampleRate() const { return sampleRate_; }
   // Samples per channel.
-  size_t frames() const { return samples_.size() / static_cast<size_t>(channels_); }
+  size_t frames() const { return frames_; }
   // Seconds at pitch 1.
   double length() const { return static_cast<double>(frames()) / sampleRate_; }
-  const std::vector<float>& samples() const { return samples_; }
+  const std::vector<float>& samples() const {
+    Realise();
+    return *samples_;
+  }
   // How loud the clip plays, on top of its source's volume: the clip's own level in the mix,
   // kept apart from the samples so a quiet clip keeps its full resolution. Devices apply it; the
   // samples, ToPcm16 and SaveWav leave it out.
-  float gain() const { return gain_; }
+  float gain() const {
+    Realise();
+    return gain_;
+  }
   // Each sample through Pcm16.
   std::vector<int16_t> ToPcm16() const;
 
+  // Made by Later.
+  bool later() const { return static_cast<bool>(make_); }
+  bool synthesised() const { return ready_.load(std::memory_order_acquire); }
+  // Synthesises now unless done; safe from any thread, never twice at once.
+  void Realise() const {
+    if (!synthesised()) SynthesiseNow();
+  }
+  // Frees the samples of a clip made by Later once a device holds its own copy; the next use
+  // synthesises them again. Other clips keep theirs (false).
+  bool ReleaseSamples() const;
+
  private:
-  AudioClip(std::string name, std::vector<float> samples, int sampleRate, int channels);
+  using Samples = std::shared_ptr<const std::vector<float>>;
+  AudioClip(std::string name, Samples samples, int sampleRate, int channels);
+  void SynthesiseNow() const;
+  Samples SharedSamples() const;
 
   std::string name_;
-  std::vector<float> samples_;
   int sampleRate_;
   int channels_;
-  float gain_ = 1.0f;
+  size_t frames_;
+  Synthesiser make_;
+  mutable std::mutex makeMutex_;
+  mutable std::atomic<bool> ready_{true};
+  mutable Samples samples_;
+  mutable float gain_ = 1.0f;
 };
 
 // One sample as 16-bit PCM: clipped to -1 … 1, full scale 32768 (so 16-bit samples read back

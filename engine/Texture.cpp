@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/ContentPainter.h"
+#include "engine/Log.h"
+
 namespace kel {
 
 namespace {
@@ -12,27 +15,78 @@ std::atomic<uint64_t> nextTextureId{1};
 uint8_t ToByte(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
+
+size_t BytesFor(int width, int height) {
+  return static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * 4;
+}
 }  // namespace
 
 Texture::Texture(std::string name, int width, int height)
     : name_(std::move(name)),
       width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0),
+      pixels_(BytesFor(width, height), 0),
       id_(nextTextureId++) {}
+
+Texture::Texture(LaterTag, std::string name, int width, int height, Painter painter)
+    : name_(std::move(name)),
+      width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      painter_(std::move(painter)),
+      id_(nextTextureId++) {
+  painted_.store(!painter_, std::memory_order_release);
+  if (!painter_) pixels_.assign(BytesFor(width_, height_), 0);
+}
+
+std::shared_ptr<Texture> Texture::Later(std::string name, int width, int height, Painter paint) {
+  auto texture =
+      std::make_shared<Texture>(LaterTag{}, std::move(name), width, height, std::move(paint));
+  if (texture->later()) ContentPainter::NoteWaiting(texture);
+  return texture;
+}
+
+void Texture::PaintNow() const {
+  std::lock_guard<std::mutex> lock(paintMutex_);
+  if (painted()) return;
+  std::shared_ptr<Texture> made = painter_ ? painter_() : nullptr;
+  if (made && made->width() == width_ && made->height() == height_) {
+    made->Realise();
+    pixels_ = std::move(made->pixels_);
+  } else {
+    LogWarning("picture '" + name_ + "': its painter " +
+               (made ? "made " + std::to_string(made->width()) + "x" +
+                           std::to_string(made->height()) + " instead of " +
+                           std::to_string(width_) + "x" + std::to_string(height_)
+                     : std::string("made nothing")) +
+               "; it stays transparent");
+    pixels_.assign(BytesFor(width_, height_), 0);
+  }
+  painted_.store(true, std::memory_order_release);
+}
+
+bool Texture::ReleasePixels() const {
+  if (!painter_) return false;
+  std::lock_guard<std::mutex> lock(paintMutex_);
+  if (!painted()) return true;
+  painted_.store(false, std::memory_order_release);
+  std::vector<uint8_t>().swap(pixels_);
+  return true;
+}
 
 void Texture::SetPixel(int x, int y, glm::vec4 rgba) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  std::vector<uint8_t>& px = pixels();
   size_t at = (static_cast<size_t>(y) * width_ + x) * 4;
-  if (at + 4 > pixels_.size()) return;
-  for (int i = 0; i < 4; ++i) pixels_[at + i] = ToByte(rgba[i]);
+  if (at + 4 > px.size()) return;
+  for (int i = 0; i < 4; ++i) px[at + i] = ToByte(rgba[i]);
 }
 
 glm::vec4 Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::vec4(0.0f);
+  const std::vector<uint8_t>& px = pixels();
   size_t at = (static_cast<size_t>(y) * width_ + x) * 4;
-  if (at + 4 > pixels_.size()) return glm::vec4(0.0f);
-  return glm::vec4(pixels_[at], pixels_[at + 1], pixels_[at + 2], pixels_[at + 3]) / 255.0f;
+  if (at + 4 > px.size()) return glm::vec4(0.0f);
+  return glm::vec4(px[at], px[at + 1], px[at + 2], px[at + 3]) / 255.0f;
 }
 
 }  // namespace kel

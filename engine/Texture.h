@@ -1,10 +1,17 @@
 #pragma once
 // A picture in memory: RGBA8 pixels, straight (not premultiplied) alpha, top row first. The game
 // draws its art in code into these; the renderer uploads each to the GPU once, when first drawn.
+//
+// Most of the game's art is made with Later: its size is known at once and its pixels are painted
+// the first time anyone asks for them (a draw, a screenshot, a painter that builds on it) or ahead
+// of time by the ContentPainter's workers. A run that never shows a picture never pays for it.
 #include <glm/glm.hpp>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,14 +19,32 @@ namespace kel {
 
 class Texture {
  public:
+  // Paints a picture of the promised size, from what it captured alone: no shared state that
+  // changes, no text (fonts stay on the main thread), so the pixels are the same whichever thread
+  // paints them and whenever.
+  using Painter = std::function<std::shared_ptr<Texture>()>;
+
   // Starts fully transparent. A negative size is taken as 0.
   Texture(std::string name, int width, int height);
+  // Use Later.
+  struct LaterTag {};
+  Texture(LaterTag, std::string name, int width, int height, Painter painter);
+
+  // A picture whose pixels `paint` makes when first wanted. A painter that returns nothing, or a
+  // picture of another size, leaves it transparent, with a log line.
+  static std::shared_ptr<Texture> Later(std::string name, int width, int height, Painter paint);
 
   const std::string& name() const { return name_; }
   int width() const { return width_; }
   int height() const { return height_; }
-  std::vector<uint8_t>& pixels() { return pixels_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  std::vector<uint8_t>& pixels() {
+    Realise();
+    return pixels_;
+  }
+  const std::vector<uint8_t>& pixels() const {
+    Realise();
+    return pixels_;
+  }
 
   // Components are 0 … 1 and clamped; points outside the picture are ignored (read as 0).
   void SetPixel(int x, int y, glm::vec4 rgba);
@@ -31,11 +56,28 @@ class Texture {
   // that was freed and whose memory was reused.
   uint64_t id() const { return id_; }
 
+  // Made by Later.
+  bool later() const { return static_cast<bool>(painter_); }
+  // The pixels are there (always, for a picture made in place).
+  bool painted() const { return painted_.load(std::memory_order_acquire); }
+  // Paints now unless done; safe from any thread, and two threads never paint one picture twice.
+  void Realise() const {
+    if (!painted()) PaintNow();
+  }
+  // Frees the pixels of a picture made by Later, once its GPU copy stands in for them; the next
+  // use paints them again. A picture made in place keeps its pixels (false).
+  bool ReleasePixels() const;
+
  private:
+  void PaintNow() const;
+
   std::string name_;
   int width_;
   int height_;
-  std::vector<uint8_t> pixels_;
+  Painter painter_;
+  mutable std::mutex paintMutex_;
+  mutable std::atomic<bool> painted_{true};
+  mutable std::vector<uint8_t> pixels_;
   uint64_t version_ = 1;
   uint64_t id_;
 };

@@ -1,5 +1,6 @@
 #include "scene/art/PaintKit.h"
 
+#include <mutex>
 #include <utility>
 
 #include "scene/art/ArenaArt.h"
@@ -124,30 +125,108 @@ std::shared_ptr<kel::Texture> ToLight(const Canvas& c, const std::string& name) 
 
 namespace {
 
-template <class Convert>
-std::vector<kel::TexturePtr> Levels(Canvas c, const std::string& name, int smallest, int largest,
-                                    Convert convert) {
-  std::vector<kel::TexturePtr> levels;
+using Convert = std::shared_ptr<kel::Texture> (*)(const Canvas&, const std::string&);
+
+std::string LevelName(const std::string& name, int width) {
+  return name + "-" + std::to_string(width);
+}
+
+std::vector<std::shared_ptr<kel::Texture>> Levels(Canvas c, const std::string& name, int smallest,
+                                                  int largest, Convert convert) {
+  std::vector<std::shared_ptr<kel::Texture>> levels;
   while (true) {
-    if (c.width <= largest) levels.push_back(convert(c, name + "-" + std::to_string(c.width)));
+    if (c.width <= largest) levels.push_back(convert(c, LevelName(name, c.width)));
     if (c.width / 2 < smallest || c.width < 2) break;
     c = Half(c);
   }
   return levels;
 }
 
+// The sizes Levels gives for a w × h canvas, without painting it.
+std::vector<glm::ivec2> LevelSizes(int w, int h, int smallest, int largest) {
+  std::vector<glm::ivec2> sizes;
+  glm::ivec2 size(std::max(w, 1), std::max(h, 1));
+  while (true) {
+    if (size.x <= largest) sizes.push_back(size);
+    if (size.x / 2 < smallest || size.x < 2) break;
+    size = (size + 1) / 2;
+  }
+  return sizes;
+}
+
+// One painting shared by all the levels of a picture. Each level takes its own picture when it
+// is first wanted; one wanted again (its pixels freed after upload) paints the canvas anew.
+struct LevelsJob {
+  std::mutex mutex;
+  std::function<Canvas()> paint;
+  std::string name;
+  int smallest, largest;
+  Convert convert;
+  std::vector<std::shared_ptr<kel::Texture>> made;
+  std::vector<bool> handedOver;
+
+  std::shared_ptr<kel::Texture> Take(size_t level) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!made[level]) {
+      std::vector<std::shared_ptr<kel::Texture>> all =
+          Levels(paint(), name, smallest, largest, convert);
+      all.resize(made.size());
+      for (size_t i = 0; i < made.size(); ++i)
+        if (!handedOver[i] || i == level) made[i] = std::move(all[i]);
+    }
+    handedOver[level] = true;
+    return std::move(made[level]);
+  }
+};
+
+std::vector<kel::TexturePtr> LevelsLater(int w, int h, const std::string& name, int smallest,
+                                         int largest, std::function<Canvas()> paint,
+                                         Convert convert) {
+  std::vector<glm::ivec2> sizes = LevelSizes(w, h, smallest, largest);
+  auto job = std::make_shared<LevelsJob>();
+  job->paint = std::move(paint);
+  job->name = name;
+  job->smallest = smallest;
+  job->largest = largest;
+  job->convert = convert;
+  job->made.resize(sizes.size());
+  job->handedOver.assign(sizes.size(), false);
+  std::vector<kel::TexturePtr> levels;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    levels.push_back(kel::Texture::Later(LevelName(name, sizes[i].x), sizes[i].x, sizes[i].y,
+                                         [job, i] { return job->Take(i); }));
+  }
+  return levels;
+}
+
+std::vector<kel::TexturePtr> Constant(std::vector<std::shared_ptr<kel::Texture>> levels) {
+  return {levels.begin(), levels.end()};
+}
+
 }  // namespace
 
 std::vector<kel::TexturePtr> BlendedLevels(Canvas c, const std::string& name, int smallest,
                                            int largest) {
-  return Levels(std::move(c), name, smallest, largest,
-                [](const Canvas& k, const std::string& n) { return ToBlended(k, n); });
+  return Constant(Levels(std::move(c), name, smallest, largest, &ToBlended));
 }
 
 std::vector<kel::TexturePtr> LightLevels(Canvas c, const std::string& name, int smallest,
                                          int largest) {
-  return Levels(std::move(c), name, smallest, largest,
-                [](const Canvas& k, const std::string& n) { return ToLight(k, n); });
+  return Constant(Levels(std::move(c), name, smallest, largest, &ToLight));
+}
+
+std::vector<kel::TexturePtr> BlendedLevelsLater(int w, int h, const std::string& name, int smallest,
+                                                int largest, std::function<Canvas()> paint) {
+  return LevelsLater(w, h, name, smallest, largest, std::move(paint), &ToBlended);
+}
+
+std::vector<kel::TexturePtr> LightLevelsLater(int w, int h, const std::string& name, int smallest,
+                                              int largest, std::function<Canvas()> paint) {
+  return LevelsLater(w, h, name, smallest, largest, std::move(paint), &ToLight);
+}
+
+kel::TexturePtr Later(const std::string& name, int w, int h, Painting paint) {
+  return kel::Texture::Later(name, w, h, std::move(paint));
 }
 
 int PixelsFor(float worldSize) {

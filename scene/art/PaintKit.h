@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -240,6 +241,28 @@ std::vector<kel::TexturePtr> BlendedLevels(Canvas c, const std::string& name, in
                                            int largest = std::numeric_limits<int>::max());
 std::vector<kel::TexturePtr> LightLevels(Canvas c, const std::string& name, int smallest,
                                          int largest = std::numeric_limits<int>::max());
+
+// A w × h picture that `paint` makes when it is first wanted (kel::Texture::Later): the art is
+// declared while the scene is built and painted on first use or by the start-up workers. `paint`
+// may use only what it captured by value and the pictures of other art functions.
+using Painting = std::function<std::shared_ptr<kel::Texture>()>;
+kel::TexturePtr Later(const std::string& name, int w, int h, Painting paint);
+// BlendedLevels and LightLevels of the w × h canvas that `paint` makes, each level declared at
+// once and all of them painted together when the first is wanted.
+std::vector<kel::TexturePtr> BlendedLevelsLater(int w, int h, const std::string& name, int smallest,
+                                                int largest, std::function<Canvas()> paint);
+std::vector<kel::TexturePtr> LightLevelsLater(int w, int h, const std::string& name, int smallest,
+                                              int largest, std::function<Canvas()> paint);
+inline std::vector<kel::TexturePtr> BlendedLevelsLater(int w, int h, const std::string& name,
+                                                       int smallest,
+                                                       std::function<Canvas()> paint) {
+  return BlendedLevelsLater(w, h, name, smallest, std::numeric_limits<int>::max(),
+                            std::move(paint));
+}
+inline std::vector<kel::TexturePtr> LightLevelsLater(int w, int h, const std::string& name,
+                                                     int smallest, std::function<Canvas()> paint) {
+  return LightLevelsLater(w, h, name, smallest, std::numeric_limits<int>::max(), std::move(paint));
+}
 
 // Texels for a world size on the reference 720-pixel screen (scene::art::kPixelsPerUnit).
 int PixelsFor(float worldSize);

@@ -55,11 +55,11 @@ glm::ivec4 ScreenBox(const kel::Camera& camera, const kel::TextRenderer& text, i
 }
 
 // A part of the picture, each pixel `zoom` times over.
-kel::Texture Crop(const kel::Texture& picture, glm::ivec4 box, int zoom) {
-  kel::Texture out("crop", (box.z - box.x) * zoom, (box.w - box.y) * zoom);
-  for (int y = 0; y < out.height(); ++y) {
-    for (int x = 0; x < out.width(); ++x) {
-      out.SetPixel(x, y, picture.GetPixel(box.x + x / zoom, box.y + y / zoom));
+std::shared_ptr<kel::Texture> Crop(const kel::Texture& picture, glm::ivec4 box, int zoom) {
+  auto out = kel::MakeTexture("crop", (box.z - box.x) * zoom, (box.w - box.y) * zoom);
+  for (int y = 0; y < out->height(); ++y) {
+    for (int x = 0; x < out->width(); ++x) {
+      out->SetPixel(x, y, picture.GetPixel(box.x + x / zoom, box.y + y / zoom));
     }
   }
   return out;
@@ -75,8 +75,8 @@ std::shared_ptr<kel::Texture> Shoot(MenuFixture& f) {
 
 void SaveCrops(const kel::Texture& picture, glm::ivec4 box, const std::string& name) {
   std::string error;
-  EXPECT_TRUE(kel::SavePng(Crop(picture, box, 1), "/tmp/" + name + ".png", &error)) << error;
-  EXPECT_TRUE(kel::SavePng(Crop(picture, box, 3), "/tmp/" + name + "-3x.png", &error)) << error;
+  EXPECT_TRUE(kel::SavePng(*Crop(picture, box, 1), "/tmp/" + name + ".png", &error)) << error;
+  EXPECT_TRUE(kel::SavePng(*Crop(picture, box, 3), "/tmp/" + name + "-3x.png", &error)) << error;
 }
 
 class TextLookTest : public MenuTest {};

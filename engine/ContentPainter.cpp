@@ -1,0 +1,122 @@
+#include "engine/ContentPainter.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/AudioClip.h"
+#include "engine/Texture.h"
+
+namespace kel {
+
+namespace {
+std::mutex waitingMutex;
+std::vector<std::weak_ptr<const Texture>> waitingTextures;
+std::vector<std::weak_ptr<const AudioClip>> waitingClips;
+std::atomic<int> running{0};
+
+// Forgets what is made or gone, now and then, so a long run's list stays short.
+template <class T, class Ready>
+void Prune(std::vector<std::weak_ptr<const T>>& list, Ready ready) {
+  if (list.size() < 256 || (list.size() & (list.size() - 1)) != 0) return;
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&](const std::weak_ptr<const T>& w) {
+                              auto p = w.lock();
+                              return !p || ready(*p);
+                            }),
+             list.end());
+}
+}  // namespace
+
+void ContentPainter::NoteWaiting(const std::shared_ptr<const Texture>& texture) {
+  std::lock_guard<std::mutex> lock(waitingMutex);
+  Prune(waitingTextures, [](const Texture& t) { return t.painted(); });
+  waitingTextures.push_back(texture);
+}
+
+void ContentPainter::NoteWaiting(const std::shared_ptr<const AudioClip>& clip) {
+  std::lock_guard<std::mutex> lock(waitingMutex);
+  Prune(waitingClips, [](const AudioClip& c) { return c.synthesised(); });
+  waitingClips.push_back(clip);
+}
+
+std::vector<ContentPainter::Piece> ContentPainter::TakeWaiting() {
+  std::lock_guard<std::mutex> lock(waitingMutex);
+  std::vector<Piece> pieces;
+  // Sounds first: the music is the longest single piece, and starting it early keeps the
+  // workers' finish close together.
+  for (const auto& c : waitingClips) pieces.push_back({{}, c});
+  for (const auto& t : waitingTextures) pieces.push_back({t, {}});
+  waitingClips.clear();
+  waitingTextures.clear();
+  return pieces;
+}
+
+size_t ContentPainter::Waiting() {
+  std::lock_guard<std::mutex> lock(waitingMutex);
+  size_t n = 0;
+  for (const auto& w : waitingTextures)
+    if (auto t = w.lock(); t && !t->painted()) ++n;
+  for (const auto& w : waitingClips)
+    if (auto c = w.lock(); c && !c->synthesised()) ++n;
+  return n;
+}
+
+void ContentPainter::Make(const Piece& piece) {
+  if (auto t = piece.texture.lock()) t->Realise();
+  if (auto c = piece.clip.lock()) c->Realise();
+}
+
+void ContentPainter::MakeAllHere() {
+  // Painters may make new pieces of their own; take until none are left.
+  for (std::vector<Piece> pieces = TakeWaiting(); !pieces.empty(); pieces = TakeWaiting())
+    for (const Piece& piece : pieces) Make(piece);
+}
+
+int ContentPainter::DefaultThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::max(1, static_cast<int>(cores) - 1);
+}
+
+bool ContentPainter::AnyRunning() {
+  return running.load() > 0;
+}
+
+void ContentPainter::Start(int threads) {
+  Stop();
+  pieces_ = TakeWaiting();
+  next_ = 0;
+  stop_ = false;
+  finished_ = 0;
+  running.fetch_add(1);
+  const int count = std::max(1, threads);
+  for (int i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+void ContentPainter::Work() {
+  while (!stop_.load()) {
+    const size_t i = next_.fetch_add(1);
+    if (i >= pieces_.size()) break;
+    Make(pieces_[i]);
+  }
+  finished_.fetch_add(1);
+}
+
+void ContentPainter::Wait() {
+  for (std::thread& worker : workers_)
+    if (worker.joinable()) worker.join();
+  if (!workers_.empty()) running.fetch_sub(1);
+  workers_.clear();
+  // A painter may have made new pieces meanwhile (a picture built on another); they wait for
+  // their first use like anything made later.
+}
+
+void ContentPainter::Stop() {
+  stop_ = true;
+  Wait();
+}
+
+ContentPainter::~ContentPainter() {
+  Stop();
+}
+
+}  // namespace kel
