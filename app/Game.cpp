@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "app/AttractMode.h"
 #include "app/Bot.h"
@@ -15,6 +16,7 @@
 #include "app/ScriptPlayer.h"
 #include "engine/AudioDevice.h"
 #include "engine/Camera.h"
+#include "engine/ContentPainter.h"
 #include "engine/Display.h"
 #include "engine/GamesServiceDoubles.h"
 #include "engine/LocalGamesService.h"
@@ -141,6 +143,10 @@ struct Game::Impl {
   std::unique_ptr<SaveFileLibrary> saveFiles;
   std::unique_ptr<Bot> bot;
   std::unique_ptr<AttractMode> attract;
+  // The window's splash while the content is made; gone once the game's first frame is due.
+  std::unique_ptr<Scene> startUpSplash;
+  // Its workers hold what they paint, so it may stop after the scene is gone.
+  ContentPainter painter;
   // Last, so it goes first: its components still talk to the devices above while they detach.
   Scene scene;
   int status = 0;
@@ -151,6 +157,8 @@ struct Game::Impl {
   ~Impl() { trace.AttachClock(nullptr); }
 
   bool OpenPlatform();
+  void ShowStartUpSplash();
+  void MakeContentWhileSplashShows();
   void StartUpWithoutMenus();
   std::unique_ptr<AudioDevice> OpenHeadlessAudio();
   void OpenStores();
@@ -188,9 +196,11 @@ int Game::Run() {
   }
   CatchStopSignals();
   if (!g.OpenPlatform()) return 1;
+  g.ShowStartUpSplash();
   g.OpenStores();
   g.scene.SetPlatform(&g.platform);
   scene::BuildGameScene(g.scene);
+  g.MakeContentWhileSplashShows();
   if (g.options.debugKeys) AddDebugKeys(g.scene);
   // The bot's own dice, apart from the game's and the looks', so a seed plays the same game.
   const uint64_t botSeed = g.options.seed.value_or(0) ^ 0xB07B07B07ull;
@@ -250,6 +260,40 @@ bool Game::Impl::OpenPlatform() {
   else if (options.headless)
     scene.time().ForceFrameTime(kHeadlessFrameTime);
   return true;
+}
+
+// The window shows the splash from its first frame: everything else is made while it shows.
+void Game::Impl::ShowStartUpSplash() {
+  if (!window) return;
+  startUpSplash = std::make_unique<Scene>();
+  startUpSplash->SetScreenSize(window->screenSize());
+  scene::BuildStartUpSplash(*startUpSplash);
+  window->renderer().Render(*startUpSplash);
+  window->renderer().Present();
+}
+
+// Pictures and sounds are declared while the scene is built and made here, on every core but
+// this one, while the splash stays on screen; the game's first frame then finds them ready. A
+// headless run makes each only when something first wants it, so a run that shows and plays
+// nothing makes nothing.
+void Game::Impl::MakeContentWhileSplashShows() {
+  if (!window) return;
+  painter.Start(ContentPainter::DefaultThreads());
+  while (!painter.done()) {
+    // Kept alive: the window is moved, covered and asked to close like any other; a close ends
+    // the run at its first frame, through the usual exit.
+    if (sdlInput) sdlInput->Poll(window->window());
+    if (stopSignal != 0 || (sdlInput && sdlInput->quitRequested()) ||
+        platform.display->quitRequested()) {
+      painter.Stop();
+      break;
+    }
+    window->renderer().Render(*startUpSplash);
+    window->renderer().Present();
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+  painter.Wait();
+  startUpSplash.reset();
 }
 
 std::unique_ptr<AudioDevice> Game::Impl::OpenHeadlessAudio() {

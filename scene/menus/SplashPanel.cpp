@@ -8,17 +8,25 @@
 #include <utility>
 
 #include "effects/FadeInOutXL.h"
+#include "engine/Camera.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
+#include "scene/GameScene.h"
 #include "scene/Labels.h"
+#include "scene/arena/ArenaScene.h"
 #include "scene/art/ArenaArt.h"
 #include "scene/art/MenuArt.h"
 
 namespace scene::menukit {
 
-void BuildSplash(kel::Scene& scene, Menus& m) {
-  kel::Object& splash = PanelRoot(scene, "Splash", 0.0f, false);
+namespace {
+
+// The splash's look: a dark veil, the logo in its glow, the studio's name. The splash the window
+// shows at once while the game's content is made and the menus' splash panel are built from this
+// one description, so the hand-over between them shows no seam.
+kel::Object& SplashLook(kel::Scene& scene, bool active) {
+  kel::Object& splash = PanelRoot(scene, "Splash", 0.0f, active);
   splash.localPosition.z = -5.0f;
   // The veil is the splash's own sprite: its fade (the first-launch overlay) fades it, and the
   // children follow its alpha.
@@ -30,6 +38,13 @@ void BuildSplash(kel::Scene& scene, Menus& m) {
          kel::BlendMode::Additive);
   Label(Child(splash, "Studio", vec3(0.0f, -0.85f, 0.0f)), "splash.studio", 0.24f,
         layer::kSplash + 2, kSoft, false);
+  return splash;
+}
+
+}  // namespace
+
+void BuildSplash(kel::Scene& scene, Menus& m) {
+  kel::Object& splash = SplashLook(scene, false);
   // Below 0.01, so that the fade reaches the point where the overlay goes.
   splash.Add<FadeInOutXL>().colorLow = 0.005f;
   splash.Add<FadeChildren>();
@@ -39,6 +54,16 @@ void BuildSplash(kel::Scene& scene, Menus& m) {
 }  // namespace scene::menukit
 
 namespace scene {
+
+void BuildStartUpSplash(kel::Scene& scene) {
+  kel::Object& cameraObject = scene.Create("MainCamera");
+  cameraObject.localPosition = glm::vec3(0.0f, 0.0f, -10.0f);
+  auto& camera = cameraObject.Add<kel::Camera>();
+  camera.fitRadius = kFitRadius;
+  camera.backgroundColor = glm::vec4(0.012f, 0.014f, 0.035f, 1.0f);
+  scene.SetMainCamera(&camera);
+  menukit::SplashLook(scene, true);
+}
 
 void FadeChildren::Start() {
   parts_.clear();

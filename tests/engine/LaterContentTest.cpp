@@ -1,0 +1,187 @@
+// Pictures and sounds made when first wanted: their shape is known at once, they are made once
+// however many threads ask, a maker that breaks its promise leaves a blank of the promised shape,
+// and what worker threads make is the same as what one thread makes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "engine/AudioClip.h"
+#include "engine/ContentPainter.h"
+#include "engine/Texture.h"
+
+namespace kel {
+namespace {
+
+// A picture that takes a little work and depends on its seed alone.
+std::shared_ptr<Texture> Swirl(uint32_t seed, int w, int h) {
+  auto t = MakeTexture("swirl", w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      float v = std::sin(static_cast<float>(x * 0.37 + y * 0.11 + seed));
+      t->SetPixel(x, y, glm::vec4(v * v, 0.5f, static_cast<float>(seed % 7) / 7.0f, 1.0f));
+    }
+  }
+  return t;
+}
+
+std::shared_ptr<const Texture> LaterSwirl(uint32_t seed, std::atomic<int>* calls = nullptr) {
+  return Texture::Later("swirl" + std::to_string(seed), 48, 32, [seed, calls] {
+    if (calls) ++*calls;
+    return Swirl(seed, 48, 32);
+  });
+}
+
+AudioClipPtr Chirp(uint32_t seed, size_t frames) {
+  std::vector<float> s(frames);
+  for (size_t i = 0; i < frames; ++i) s[i] = 0.5f * std::sin(0.01f * (seed + 1) * i * i * 1e-3f);
+  return AudioClip::WithGain(AudioClip::FromSamples("chirp", std::move(s), 22050), 0.25f);
+}
+
+TEST(LaterContent, APictureIsPaintedOnFirstUseOnceHoweverManyThreadsAsk) {
+  std::atomic<int> calls{0};
+  auto later = LaterSwirl(1, &calls);
+  EXPECT_EQ(later->width(), 48);
+  EXPECT_EQ(later->height(), 32);
+  EXPECT_TRUE(later->later());
+  EXPECT_FALSE(later->painted());
+  EXPECT_EQ(calls.load(), 0) << "knowing the size must not paint";
+
+  std::vector<std::thread> askers;
+  for (int i = 0; i < 8; ++i) askers.emplace_back([&] { (void)later->GetPixel(3, 4); });
+  for (std::thread& t : askers) t.join();
+  EXPECT_EQ(calls.load(), 1);
+  EXPECT_EQ(later->pixels(), Swirl(1, 48, 32)->pixels());
+}
+
+TEST(LaterContent, APictureWhosePixelsWereFreedIsPaintedAgainTheSame) {
+  std::atomic<int> calls{0};
+  auto later = LaterSwirl(2, &calls);
+  const std::vector<uint8_t> first = later->pixels();
+  const uint64_t version = later->version();
+  ASSERT_TRUE(later->ReleasePixels());
+  EXPECT_FALSE(later->painted());
+  EXPECT_EQ(later->pixels(), first);
+  EXPECT_EQ(calls.load(), 2);
+  // The GPU copy made before the release still stands for the same pixels.
+  EXPECT_EQ(later->version(), version);
+
+  auto inPlace = Swirl(2, 48, 32);
+  EXPECT_FALSE(inPlace->ReleasePixels()) << "a picture painted in place has no way back";
+  EXPECT_EQ(inPlace->pixels(), first);
+}
+
+TEST(LaterContent, APainterThatBreaksItsPromiseLeavesATransparentPictureOfThePromisedSize) {
+  struct Case {
+    const char* what;
+    Texture::Painter painter;
+  };
+  const Case cases[] = {
+      {"another size", [] { return Swirl(3, 47, 32); }},
+      {"nothing", [] { return std::shared_ptr<Texture>(); }},
+      {"no painter", nullptr},
+  };
+  for (const Case& c : cases) {
+    auto t = Texture::Later("broken", 48, 32, c.painter);
+    ASSERT_EQ(t->pixels().size(), 48u * 32u * 4u) << c.what;
+    for (uint8_t byte : t->pixels()) ASSERT_EQ(byte, 0) << c.what;
+  }
+}
+
+TEST(LaterContent, ASoundKnowsItsLengthAtOnceAndTakesSamplesAndGainFromItsSynthesiser) {
+  std::atomic<int> calls{0};
+  AudioClipPtr clip = AudioClip::Later("chirp", 4000, 22050, 1, [&calls] {
+    ++calls;
+    return Chirp(5, 4000);
+  });
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->frames(), 4000u);
+  EXPECT_DOUBLE_EQ(clip->length(), 4000.0 / 22050.0);
+  EXPECT_EQ(calls.load(), 0);
+  EXPECT_EQ(clip->samples(), Chirp(5, 4000)->samples());
+  EXPECT_FLOAT_EQ(clip->gain(), 0.25f);
+  EXPECT_EQ(calls.load(), 1);
+
+  // A gain laid on a sound not made yet keeps it waiting, and shares its samples once made.
+  AudioClipPtr waiting = AudioClip::Later("chirp", 4000, 22050, 1, [] { return Chirp(6, 4000); });
+  AudioClipPtr quieter = AudioClip::WithGain(waiting, 0.5f);
+  EXPECT_FALSE(waiting->synthesised());
+  EXPECT_FLOAT_EQ(quieter->gain(), 0.5f);
+  EXPECT_EQ(quieter->samples(), Chirp(6, 4000)->samples());
+  EXPECT_EQ(quieter->frames(), 4000u);
+
+  ASSERT_TRUE(clip->ReleaseSamples());
+  EXPECT_EQ(clip->samples(), Chirp(5, 4000)->samples());
+  EXPECT_EQ(calls.load(), 2);
+}
+
+TEST(LaterContent, ASynthesiserThatBreaksItsPromiseLeavesSilenceOfThePromisedLength) {
+  struct Case {
+    const char* what;
+    size_t frames;
+    int channels;
+    AudioClip::Synthesiser make;
+  };
+  const Case cases[] = {
+      {"shorter", 4000, 1, [] { return Chirp(7, 3999); }},
+      {"stereo promised", 2000, 2, [] { return Chirp(7, 4000); }},
+      {"nothing", 100, 1, [] { return AudioClipPtr(); }},
+  };
+  for (const Case& c : cases) {
+    AudioClipPtr clip = AudioClip::Later("broken", c.frames, 22050, c.channels, c.make);
+    ASSERT_EQ(clip->samples().size(), c.frames * static_cast<size_t>(c.channels)) << c.what;
+    for (float s : clip->samples()) ASSERT_EQ(s, 0.0f) << c.what;
+    EXPECT_FLOAT_EQ(clip->gain(), 1.0f) << c.what;
+  }
+  EXPECT_FALSE(AudioClip::Later("bad rate", 10, 0, 1, [] { return Chirp(1, 10); }));
+}
+
+TEST(LaterContent, WorkerThreadsMakeTheSamePicturesAndSoundsAsOneThread) {
+  ContentPainter::MakeAllHere();  // nothing of other tests left waiting
+  std::vector<std::shared_ptr<const Texture>> pictures;
+  std::vector<AudioClipPtr> sounds;
+  for (uint32_t seed = 0; seed < 60; ++seed) pictures.push_back(LaterSwirl(100 + seed));
+  for (uint32_t seed = 0; seed < 12; ++seed) {
+    sounds.push_back(AudioClip::Later("chirp", 3000 + seed, 22050, 1,
+                                      [seed] { return Chirp(seed, 3000 + seed); }));
+  }
+  // One dropped before the workers start is skipped, not kept alive.
+  pictures.push_back(LaterSwirl(999));
+  std::weak_ptr<const Texture> dropped = pictures.back();
+  pictures.pop_back();
+  EXPECT_EQ(ContentPainter::Waiting(), pictures.size() + sounds.size());
+
+  ContentPainter painter;
+  painter.Start(4);
+  painter.Wait();
+  EXPECT_TRUE(painter.done());
+  EXPECT_TRUE(dropped.expired());
+  EXPECT_EQ(ContentPainter::Waiting(), 0u);
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    ASSERT_TRUE(pictures[i]->painted());
+    EXPECT_EQ(pictures[i]->pixels(), Swirl(100 + static_cast<uint32_t>(i), 48, 32)->pixels());
+  }
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    ASSERT_TRUE(sounds[i]->synthesised());
+    EXPECT_EQ(sounds[i]->samples(), Chirp(static_cast<uint32_t>(i), 3000 + i)->samples());
+  }
+}
+
+TEST(LaterContent, StoppedWorkersLeaveTheRestToBeMadeOnFirstUse) {
+  ContentPainter::MakeAllHere();
+  std::vector<std::shared_ptr<const Texture>> pictures;
+  for (uint32_t seed = 0; seed < 200; ++seed) pictures.push_back(LaterSwirl(2000 + seed));
+  {
+    ContentPainter painter;
+    painter.Start(2);
+    painter.Stop();
+    EXPECT_FALSE(ContentPainter::AnyRunning());
+  }
+  for (size_t i = 0; i < pictures.size(); ++i)
+    ASSERT_EQ(pictures[i]->pixels(), Swirl(2000 + static_cast<uint32_t>(i), 48, 32)->pixels());
+}
+
+}  // namespace
+}  // namespace kel
