@@ -12,9 +12,30 @@ namespace {
 std::mutex waitingMutex;
 std::vector<std::weak_ptr<const Texture>> waitingTextures;
 std::vector<std::weak_ptr<const AudioClip>> waitingClips;
+std::vector<std::weak_ptr<const Texture>> everyTexture;
+std::vector<std::weak_ptr<const AudioClip>> everyClip;
 std::atomic<int> running{0};
 
 // Forgets what is made or gone, now and then, so a long run's list stays short.
+// Forgets what is gone, whenever the list has doubled.
+template <class T>
+void Remember(std::vector<std::weak_ptr<const T>>& list, const std::shared_ptr<const T>& piece) {
+  if (list.size() >= 256 && (list.size() & (list.size() - 1)) == 0) {
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const std::weak_ptr<const T>& w) { return w.expired(); }),
+               list.end());
+  }
+  list.push_back(piece);
+}
+
+template <class T>
+std::vector<std::shared_ptr<const T>> Alive(const std::vector<std::weak_ptr<const T>>& list) {
+  std::vector<std::shared_ptr<const T>> alive;
+  for (const auto& w : list)
+    if (auto p = w.lock()) alive.push_back(std::move(p));
+  return alive;
+}
+
 template <class T, class Ready>
 void Prune(std::vector<std::weak_ptr<const T>>& list, Ready ready) {
   if (list.size() < 256 || (list.size() & (list.size() - 1)) != 0) return;
@@ -31,12 +52,14 @@ void ContentPainter::NoteWaiting(const std::shared_ptr<const Texture>& texture) 
   std::lock_guard<std::mutex> lock(waitingMutex);
   Prune(waitingTextures, [](const Texture& t) { return t.painted(); });
   waitingTextures.push_back(texture);
+  Remember(everyTexture, texture);
 }
 
 void ContentPainter::NoteWaiting(const std::shared_ptr<const AudioClip>& clip) {
   std::lock_guard<std::mutex> lock(waitingMutex);
   Prune(waitingClips, [](const AudioClip& c) { return c.synthesised(); });
   waitingClips.push_back(clip);
+  Remember(everyClip, clip);
 }
 
 std::vector<ContentPainter::Piece> ContentPainter::TakeWaiting() {
@@ -70,6 +93,16 @@ void ContentPainter::MakeAllHere() {
   // Painters may make new pieces of their own; take until none are left.
   for (std::vector<Piece> pieces = TakeWaiting(); !pieces.empty(); pieces = TakeWaiting())
     for (const Piece& piece : pieces) Make(piece);
+}
+
+std::vector<std::shared_ptr<const Texture>> ContentPainter::AllPictures() {
+  std::lock_guard<std::mutex> lock(waitingMutex);
+  return Alive(everyTexture);
+}
+
+std::vector<std::shared_ptr<const AudioClip>> ContentPainter::AllSounds() {
+  std::lock_guard<std::mutex> lock(waitingMutex);
+  return Alive(everyClip);
 }
 
 int ContentPainter::DefaultThreads() {

@@ -40,6 +40,9 @@ class ContentPainter {
   static size_t Waiting();
   // Makes everything waiting on the calling thread.
   static void MakeAllHere();
+  // Every piece made with Later that is still alive, made or not, in the order it was declared.
+  static std::vector<std::shared_ptr<const Texture>> AllPictures();
+  static std::vector<std::shared_ptr<const AudioClip>> AllSounds();
   // The worker count for this machine: all cores but the one that runs the game, at least one.
   static int DefaultThreads();
 

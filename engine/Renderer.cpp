@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/Camera.h"
+#include "engine/ContentPainter.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
@@ -427,6 +428,9 @@ SDL_Texture* Renderer::Upload(const Texture& texture) {
   SDL_UpdateTexture(gpu.texture, nullptr, texture.pixels().data(), w * 4);
   gpu.version = texture.version();
   ++stats_.uploads;
+  // One copy is enough: a picture that can be painted again lives on in the GPU alone (unless a
+  // worker may still be reading it for a picture of its own).
+  if (texture.later() && !ContentPainter::AnyRunning()) texture.ReleasePixels();
   return gpu.texture;
 }
 
