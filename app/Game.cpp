@@ -196,7 +196,6 @@ int Game::Run() {
   }
   CatchStopSignals();
   if (!g.OpenPlatform()) return 1;
-  g.ShowStartUpSplash();
   g.OpenStores();
   g.scene.SetPlatform(&g.platform);
   scene::BuildGameScene(g.scene);
@@ -242,6 +241,8 @@ bool Game::Impl::OpenPlatform() {
     }
     window->SetScene(&scene);
     platform.display = window.get();
+    // The splash goes up before anything else is opened: a sound server can take a while.
+    ShowStartUpSplash();
     sdlInput = std::make_unique<SdlInput>();
     audio = MakeOpenALAudioDevice(&error);
     if (!audio) {
