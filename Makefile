@@ -31,7 +31,9 @@ sanitize-test: deps
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
-	@for b in $(BUILD)/bench_*; do echo "== $$b"; ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen $$b; done
+	@for b in $(BUILD)/bench_*; do case $$b in */bench_startup) continue;; esac; \
+	  echo "== $$b"; ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen $$b; done
+	@echo "== bench/run_startup_bench.sh"; bash bench/run_startup_bench.sh $(BUILD)
 
 # Long runs: an hour of play by the bot, its memory held to 5 % (tools/bot-soak.sh), and random
 # input over every screen.

@@ -12,6 +12,7 @@
 
 #include "app/AttractMode.h"
 #include "app/Bot.h"
+#include "app/FirstFrameReport.h"
 #include "app/ReplaySession.h"
 #include "app/ScriptPlayer.h"
 #include "engine/AudioDevice.h"
@@ -401,6 +402,7 @@ void Game::Impl::Loop() {
       window->renderer().Render(scene);
       TakeDueScreenshots(false);
       window->renderer().Present();
+      ReportFirstFramePresented();
       limiter.Wait(*window);
     } else {
       TakeDueScreenshots(false);
