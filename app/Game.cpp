@@ -272,6 +272,7 @@ void Game::Impl::ShowStartUpSplash() {
   scene::BuildStartUpSplash(*startUpSplash);
   window->renderer().Render(*startUpSplash);
   window->renderer().Present();
+  ReportFirstFramePresented();
 }
 
 // Pictures and sounds are declared while the scene is built and made here, on every core but
