@@ -38,13 +38,32 @@ kel::TexturePtr Cached(const std::string& key, F&& paint) {
   return t;
 }
 
-// A shape of `worldSize` painted at twice the reference density and averaged down, for the crisp
-// edges of the menus' small shapes.
+// The texels of a picture of `worldSize` at the reference density.
+glm::ivec2 TexelsFor(vec2 worldSize) {
+  return {PixelsFor(worldSize.x), PixelsFor(worldSize.y)};
+}
+
+// A shape of `worldSize`, `texels` across (TexelsFor), painted at twice that density and averaged
+// down, for the crisp edges of the menus' small shapes.
 template <class F>
-Canvas Supersampled(vec2 worldSize, F&& fn) {
-  Canvas big(PixelsFor(worldSize.x) * 2, PixelsFor(worldSize.y) * 2, worldSize * 0.5f);
+Canvas Supersampled(glm::ivec2 texels, vec2 worldSize, F&& fn) {
+  Canvas big(texels.x * 2, texels.y * 2, worldSize * 0.5f);
   big.Paint(fn);
   return Half(big);
+}
+
+// A picture of `texels` whose canvas `paint(texels)` makes when it is first wanted: blended, or
+// light for additive drawing. The painting keeps only what it captured, so any thread may run it.
+template <class F>
+kel::TexturePtr BlendedLater(const std::string& name, glm::ivec2 texels, F paint) {
+  return Later(name, texels.x, texels.y,
+               [name, texels, paint = std::move(paint)] { return ToBlended(paint(texels), name); });
+}
+
+template <class F>
+kel::TexturePtr LightLater(const std::string& name, glm::ivec2 texels, F paint) {
+  return Later(name, texels.x, texels.y,
+               [name, texels, paint = std::move(paint)] { return ToLight(paint(texels), name); });
 }
 
 float Star5(vec2 p, float radius, float inner) {
@@ -260,8 +279,12 @@ float GlyphDistance(Glyph glyph, vec2 p) {
   return 1e9f;
 }
 
+// Every symbol is this many texels square.
+constexpr int kGlyphTexels = 128;
+
+// Painted anew by each picture that wants it: a painter shares nothing that changes.
 Canvas GlyphCanvas(Glyph glyph) {
-  Canvas big(256, 1.0f);
+  Canvas big(2 * kGlyphTexels, 1.0f);
   const float aa = big.texel() * 1.5f;
   big.Paint([&](vec2 p) {
     float a = Cover(GlyphDistance(glyph, p), aa);
@@ -270,19 +293,9 @@ Canvas GlyphCanvas(Glyph glyph) {
   return Half(big);
 }
 
-const Canvas& GlyphCanvasCached(Glyph glyph) {
-  static std::map<int, Canvas> made;
-  auto found = made.find(static_cast<int>(glyph));
-  if (found == made.end()) {
-    found = made.emplace(static_cast<int>(glyph), GlyphCanvas(glyph)).first;
-  }
-  return found->second;
-}
-
-// Lays a glyph over a canvas: centred at `at`, `half` art units from its centre to its edge, in
-// `color`, with a soft shadow under it so it stands off the face.
-void Stamp(Canvas& c, Glyph glyph, vec2 at, float half, vec3 color) {
-  const Canvas& g = GlyphCanvasCached(glyph);
+// Lays a glyph's canvas `g` over a canvas: centred at `at`, `half` art units from its centre to
+// its edge, in `color`, with a soft shadow under it so it stands off the face.
+void Stamp(Canvas& c, const Canvas& g, vec2 at, float half, vec3 color) {
   c.Map([&](vec2 p, vec4 dst) {
     vec2 q = (p - at) / half;
     if (std::abs(q.x) > 1.1f || std::abs(q.y) > 1.1f) return dst;
@@ -296,10 +309,13 @@ void Stamp(Canvas& c, Glyph glyph, vec2 at, float half, vec3 color) {
 }  // namespace
 
 kel::TexturePtr GlyphPicture(Glyph glyph) {
-  return Cached("glyph-" + std::to_string(static_cast<int>(glyph)), [&] {
-    Canvas c = GlyphCanvasCached(glyph);
-    for (vec4& px : c.px) px = vec4(px.a);
-    return ToBlended(c, "glyph-" + std::to_string(static_cast<int>(glyph)));
+  const std::string name = "glyph-" + std::to_string(static_cast<int>(glyph));
+  return Cached(name, [&] {
+    return BlendedLater(name, glm::ivec2(kGlyphTexels), [glyph](glm::ivec2) {
+      Canvas c = GlyphCanvas(glyph);
+      for (vec4& px : c.px) px = vec4(px.a);
+      return c;
+    });
   });
 }
 
@@ -317,14 +333,18 @@ glm::vec3 MainButtonTint(MainButton state) {
 
 kel::TexturePtr MainButtonFace(MainButton state, glm::vec2 size) {
   return Cached("main-" + std::to_string(static_cast<int>(state)) + SizeKey(size), [&] {
+    // The symbol is painted over the ordinary face, so the picture is the face's size.
     kel::TexturePtr face = art::ButtonFace(size, MainButtonTint(state));
-    Canvas c = FromTexture(*face, size * 0.5f);
     Glyph glyph = state == MainButton::Play               ? Glyph::Play
                   : state == MainButton::UnlockAffordable ? Glyph::LockOpen
                                                           : Glyph::LockClosed;
     vec3 ink = state == MainButton::UnlockTooDear ? vec3(0.72f, 0.74f, 0.8f) : vec3(1.0f);
-    Stamp(c, glyph, vec2(-0.5f * size.x + 0.55f * size.y, 0.0f), 0.3f * size.y, ink);
-    return ToBlended(c, "main-button-" + std::to_string(static_cast<int>(state)));
+    const std::string name = "main-button-" + std::to_string(static_cast<int>(state));
+    return Later(name, face->width(), face->height(), [face, size, glyph, ink, name] {
+      Canvas c = FromTexture(*face, size * 0.5f);
+      Stamp(c, GlyphCanvas(glyph), vec2(-0.5f * size.x + 0.55f * size.y, 0.0f), 0.3f * size.y, ink);
+      return ToBlended(c, name);
+    });
   });
 }
 
@@ -333,25 +353,26 @@ namespace {
 // 0: no chevron, -1: pointing left, 1: pointing right.
 kel::TexturePtr PaintRound(int chevron, float diameter, glm::vec3 tint) {
   return Cached("round-" + std::to_string(chevron) + SizeKey(vec2(diameter)) + TintKey(tint), [&] {
-    const float r = diameter * 0.5f - 0.01f;
-    Canvas c = Supersampled(vec2(diameter), [&](vec2 p) {
-      const float aa = 0.006f;
-      float sd = glm::length(p) - r;
-      float fill = Cover(sd, aa);
-      float t = Smooth(-r, r, p.y);
-      vec4 out = Pm(glm::mix(tint * 0.2f, tint * 0.5f, t), fill);
-      float rim = Cover(std::abs(sd + 0.012f) - 0.008f, aa);
-      out = Over(out, Pm(glm::mix(tint, vec3(1.0f), 0.5f), 0.9f * rim));
-      float sheen = fill * Smooth(0.1f * r, r, p.y) * 0.14f;
-      out = Over(out, vec4(vec3(sheen), sheen));
-      if (chevron == 0) return out;
-      vec2 q = p / r;
-      if (chevron < 0) q.x = -q.x;
-      float v = std::min(Segment(q, {-0.18f, 0.42f}, {0.26f, 0.0f}, 0.11f),
-                         Segment(q, {0.26f, 0.0f}, {-0.18f, -0.42f}, 0.11f));
-      return Over(out, Pm(vec3(1.0f), Cover(v * r, aa)));
+    return BlendedLater("round-button", TexelsFor(vec2(diameter)), [=](glm::ivec2 texels) {
+      const float r = diameter * 0.5f - 0.01f;
+      return Supersampled(texels, vec2(diameter), [&](vec2 p) {
+        const float aa = 0.006f;
+        float sd = glm::length(p) - r;
+        float fill = Cover(sd, aa);
+        float t = Smooth(-r, r, p.y);
+        vec4 out = Pm(glm::mix(tint * 0.2f, tint * 0.5f, t), fill);
+        float rim = Cover(std::abs(sd + 0.012f) - 0.008f, aa);
+        out = Over(out, Pm(glm::mix(tint, vec3(1.0f), 0.5f), 0.9f * rim));
+        float sheen = fill * Smooth(0.1f * r, r, p.y) * 0.14f;
+        out = Over(out, vec4(vec3(sheen), sheen));
+        if (chevron == 0) return out;
+        vec2 q = p / r;
+        if (chevron < 0) q.x = -q.x;
+        float v = std::min(Segment(q, {-0.18f, 0.42f}, {0.26f, 0.0f}, 0.11f),
+                           Segment(q, {0.26f, 0.0f}, {-0.18f, -0.42f}, 0.11f));
+        return Over(out, Pm(vec3(1.0f), Cover(v * r, aa)));
+      });
     });
-    return ToBlended(c, "round-button");
   });
 }
 
@@ -367,79 +388,84 @@ kel::TexturePtr RoundFace(float diameter, glm::vec3 tint) {
 
 kel::TexturePtr ToggleFace(bool on, glm::vec2 size, glm::vec3 tint) {
   return Cached(std::string("toggle-") + (on ? "1" : "0") + SizeKey(size) + TintKey(tint), [&] {
-    const vec2 half = size * 0.5f - vec2(0.01f);
-    const float h = size.y * 0.44f, w = size.y * 0.95f;
-    const vec2 centre(0.5f * size.x - 0.28f * size.y - 0.5f * w, 0.0f);
-    // The row's glass plate, its rim lit in the button's colour while the switch is on.
-    Canvas c = Supersampled(size, [&](vec2 p) {
-      const float aa = 0.006f;
-      float sd = RoundedBox(p, half, std::min(0.5f * size.y, 0.2f));
-      float fill = Cover(sd, aa);
-      float t = Smooth(-half.y, half.y, p.y);
-      vec3 glass = glm::mix(vec3(0.04f, 0.05f, 0.12f), vec3(0.1f, 0.11f, 0.24f), t);
-      if (on) glass = glm::mix(glass, tint * 0.3f, 0.35f);
-      // Solid under its words: nothing of the arena shows through a row.
-      vec4 out = Pm(glass, fill);
-      float border = Cover(std::abs(sd + 0.008f) - 0.006f, aa);
-      out = Over(out, on ? Pm(glm::mix(tint, vec3(1.0f), 0.35f), 0.75f * border)
-                         : Pm(vec3(0.55f, 0.6f, 1.0f), 0.35f * border));
-      vec2 q = p - centre;
-      float track = RoundedBox(q, vec2(0.5f * w, 0.5f * h), 0.5f * h);
-      if (track > 0.05f) return out;
-      vec3 trackFill = on ? glm::mix(tint, vec3(1.0f), 0.15f) : vec3(0.06f, 0.07f, 0.12f);
-      out = Over(out, Pm(trackFill, (on ? 0.95f : 0.85f) * Cover(track, aa)));
-      out = Over(out, Pm(on ? vec3(1.0f) : vec3(0.5f, 0.55f, 0.7f),
-                         0.5f * Cover(std::abs(track + 0.006f) - 0.005f, aa)));
-      float knobX = (on ? 1.0f : -1.0f) * (0.5f * w - 0.5f * h);
-      float knob = glm::length(q - vec2(knobX, 0.0f)) - 0.5f * h + 0.02f;
-      out = Over(out, vec4(0.0f, 0.0f, 0.0f, 0.35f * Cover(knob + 0.01f, 0.04f)));
-      return Over(out, Pm(on ? vec3(1.0f) : vec3(0.62f, 0.65f, 0.75f), Cover(knob, aa)));
+    const std::string name = std::string("toggle-") + (on ? "on" : "off");
+    return BlendedLater(name, TexelsFor(size), [=](glm::ivec2 texels) {
+      const vec2 half = size * 0.5f - vec2(0.01f);
+      const float h = size.y * 0.44f, w = size.y * 0.95f;
+      const vec2 centre(0.5f * size.x - 0.28f * size.y - 0.5f * w, 0.0f);
+      // The row's glass plate, its rim lit in the button's colour while the switch is on.
+      return Supersampled(texels, size, [&](vec2 p) {
+        const float aa = 0.006f;
+        float sd = RoundedBox(p, half, std::min(0.5f * size.y, 0.2f));
+        float fill = Cover(sd, aa);
+        float t = Smooth(-half.y, half.y, p.y);
+        vec3 glass = glm::mix(vec3(0.04f, 0.05f, 0.12f), vec3(0.1f, 0.11f, 0.24f), t);
+        if (on) glass = glm::mix(glass, tint * 0.3f, 0.35f);
+        // Solid under its words: nothing of the arena shows through a row.
+        vec4 out = Pm(glass, fill);
+        float border = Cover(std::abs(sd + 0.008f) - 0.006f, aa);
+        out = Over(out, on ? Pm(glm::mix(tint, vec3(1.0f), 0.35f), 0.75f * border)
+                           : Pm(vec3(0.55f, 0.6f, 1.0f), 0.35f * border));
+        vec2 q = p - centre;
+        float track = RoundedBox(q, vec2(0.5f * w, 0.5f * h), 0.5f * h);
+        if (track > 0.05f) return out;
+        vec3 trackFill = on ? glm::mix(tint, vec3(1.0f), 0.15f) : vec3(0.06f, 0.07f, 0.12f);
+        out = Over(out, Pm(trackFill, (on ? 0.95f : 0.85f) * Cover(track, aa)));
+        out = Over(out, Pm(on ? vec3(1.0f) : vec3(0.5f, 0.55f, 0.7f),
+                           0.5f * Cover(std::abs(track + 0.006f) - 0.005f, aa)));
+        float knobX = (on ? 1.0f : -1.0f) * (0.5f * w - 0.5f * h);
+        float knob = glm::length(q - vec2(knobX, 0.0f)) - 0.5f * h + 0.02f;
+        out = Over(out, vec4(0.0f, 0.0f, 0.0f, 0.35f * Cover(knob + 0.01f, 0.04f)));
+        return Over(out, Pm(on ? vec3(1.0f) : vec3(0.62f, 0.65f, 0.75f), Cover(knob, aa)));
+      });
     });
-    return ToBlended(c, std::string("toggle-") + (on ? "on" : "off"));
   });
 }
 
 kel::TexturePtr VolumeMeter(int step, glm::vec2 size) {
   step = std::clamp(step, 0, 10);
   return Cached("meter-" + std::to_string(step) + SizeKey(size), [&] {
-    Canvas c = Supersampled(size, [&](vec2 p) {
-      const float aa = 0.006f;
-      const float slot = size.x / 10.0f;
-      int i = std::clamp(static_cast<int>(std::floor((p.x + 0.5f * size.x) / slot)), 0, 9);
-      float cx = -0.5f * size.x + (static_cast<float>(i) + 0.5f) * slot;
-      float height = size.y * (0.32f + 0.68f * static_cast<float>(i + 1) / 10.0f);
-      vec2 half(0.3f * slot, 0.5f * height - 0.01f);
-      vec2 centre(cx, -0.5f * size.y + 0.5f * height);
-      float sd = RoundedBox(p - centre, half, std::min(half.x, 0.025f));
-      float cover = Cover(sd, aa);
-      if (i < step) {
-        vec3 col = glm::mix(vec3(0.3f, 0.82f, 1.0f), vec3(0.78f, 0.5f, 1.0f),
-                            static_cast<float>(i) / 9.0f);
-        col = glm::mix(col, vec3(1.0f), 0.3f * Smooth(-half.y, half.y, p.y - centre.y));
-        return Pm(col, cover);
-      }
-      float rim = Cover(std::abs(sd + 0.006f) - 0.005f, aa);
-      return Over(Pm(vec3(0.1f, 0.12f, 0.25f), 0.55f * cover),
-                  Pm(vec3(0.4f, 0.45f, 0.75f), 0.5f * rim));
+    const std::string name = "volume-meter-" + std::to_string(step);
+    return BlendedLater(name, TexelsFor(size), [=](glm::ivec2 texels) {
+      return Supersampled(texels, size, [&](vec2 p) {
+        const float aa = 0.006f;
+        const float slot = size.x / 10.0f;
+        int i = std::clamp(static_cast<int>(std::floor((p.x + 0.5f * size.x) / slot)), 0, 9);
+        float cx = -0.5f * size.x + (static_cast<float>(i) + 0.5f) * slot;
+        float height = size.y * (0.32f + 0.68f * static_cast<float>(i + 1) / 10.0f);
+        vec2 half(0.3f * slot, 0.5f * height - 0.01f);
+        vec2 centre(cx, -0.5f * size.y + 0.5f * height);
+        float sd = RoundedBox(p - centre, half, std::min(half.x, 0.025f));
+        float cover = Cover(sd, aa);
+        if (i < step) {
+          vec3 col = glm::mix(vec3(0.3f, 0.82f, 1.0f), vec3(0.78f, 0.5f, 1.0f),
+                              static_cast<float>(i) / 9.0f);
+          col = glm::mix(col, vec3(1.0f), 0.3f * Smooth(-half.y, half.y, p.y - centre.y));
+          return Pm(col, cover);
+        }
+        float rim = Cover(std::abs(sd + 0.006f) - 0.005f, aa);
+        return Over(Pm(vec3(0.1f, 0.12f, 0.25f), 0.55f * cover),
+                    Pm(vec3(0.4f, 0.45f, 0.75f), 0.5f * rim));
+      });
     });
-    return ToBlended(c, "volume-meter-" + std::to_string(step));
   });
 }
 
 kel::TexturePtr RowPlate(glm::vec2 size) {
   return Cached("row-" + SizeKey(size), [&] {
-    const vec2 half = size * 0.5f - vec2(0.01f);
-    Canvas c = Supersampled(size, [&](vec2 p) {
-      const float aa = 0.006f;
-      float sd = RoundedBox(p, half, std::min(0.5f * size.y, 0.2f));
-      float fill = Cover(sd, aa);
-      float t = Smooth(-half.y, half.y, p.y);
-      // Solid under its words: nothing of the arena shows through a row.
-      vec4 out = Pm(glm::mix(vec3(0.04f, 0.05f, 0.12f), vec3(0.09f, 0.1f, 0.22f), t), fill);
-      float border = Cover(std::abs(sd + 0.008f) - 0.005f, aa);
-      return Over(out, Pm(vec3(0.55f, 0.6f, 1.0f), 0.3f * border));
+    return BlendedLater("row-plate", TexelsFor(size), [=](glm::ivec2 texels) {
+      const vec2 half = size * 0.5f - vec2(0.01f);
+      return Supersampled(texels, size, [&](vec2 p) {
+        const float aa = 0.006f;
+        float sd = RoundedBox(p, half, std::min(0.5f * size.y, 0.2f));
+        float fill = Cover(sd, aa);
+        float t = Smooth(-half.y, half.y, p.y);
+        // Solid under its words: nothing of the arena shows through a row.
+        vec4 out = Pm(glm::mix(vec3(0.04f, 0.05f, 0.12f), vec3(0.09f, 0.1f, 0.22f), t), fill);
+        float border = Cover(std::abs(sd + 0.008f) - 0.005f, aa);
+        return Over(out, Pm(vec3(0.55f, 0.6f, 1.0f), 0.3f * border));
+      });
     });
-    return ToBlended(c, "row-plate");
   });
 }
 
@@ -447,19 +473,20 @@ kel::TexturePtr Highlight(glm::vec2 size, float corner) {
   return Cached(
       "highlight-" + SizeKey(size) + "-" + std::to_string(std::lround(corner * 1000.0f)), [&] {
         const vec2 full = size + vec2(2.0f * art::kHighlightMargin);
-        const vec2 half = size * 0.5f;
-        Canvas c = Supersampled(full, [&](vec2 p) {
-          // Distance from the item's rim: negative on its face, positive outside.
-          float sd = RoundedBox(p, half, corner);
-          float line = Gauss(sd - 0.022f, 0.011f);
-          float glow = sd > 0.0f ? 0.75f * std::exp(-sd / 0.05f) : 0.0f;
-          float inner = sd < 0.0f ? 0.45f * std::exp(sd / 0.035f) : 0.0f;
-          float wash = sd < 0.0f ? 0.07f : 0.0f;
-          vec3 light =
-              vec3(0.95f, 1.0f, 1.0f) * line + vec3(0.45f, 0.8f, 1.0f) * (glow + inner + wash);
-          return vec4(glm::min(light, vec3(1.0f)), 0.0f);
+        return LightLater("menu-highlight", TexelsFor(full), [=](glm::ivec2 texels) {
+          const vec2 half = size * 0.5f;
+          return Supersampled(texels, full, [&](vec2 p) {
+            // Distance from the item's rim: negative on its face, positive outside.
+            float sd = RoundedBox(p, half, corner);
+            float line = Gauss(sd - 0.022f, 0.011f);
+            float glow = sd > 0.0f ? 0.75f * std::exp(-sd / 0.05f) : 0.0f;
+            float inner = sd < 0.0f ? 0.45f * std::exp(sd / 0.035f) : 0.0f;
+            float wash = sd < 0.0f ? 0.07f : 0.0f;
+            vec3 light =
+                vec3(0.95f, 1.0f, 1.0f) * line + vec3(0.45f, 0.8f, 1.0f) * (glow + inner + wash);
+            return vec4(glm::min(light, vec3(1.0f)), 0.0f);
+          });
         });
-        return ToLight(c, "menu-highlight");
       });
 }
 
@@ -583,137 +610,150 @@ kel::TexturePtr LogoGlow() {
 }
 
 kel::TexturePtr OrbitRing() {
-  static const kel::TexturePtr ring = [] {
-    Canvas c(384, 1.0f);
-    c.Light([](vec2 p) {
-      float r = glm::length(p);
-      float d = r - 0.9f;
-      if (std::abs(d) > 0.08f) return vec3(0.0f);
-      float a = AngleOf(p);
-      float dash = Smooth(0.1f, 0.2f, std::fmod(a / kTwoPi * 48.0f, 1.0f)) *
-                   (1.0f - Smooth(0.5f, 0.6f, std::fmod(a / kTwoPi * 48.0f, 1.0f)));
-      // A bright head with a tail that fades behind it, so a turning ring reads as a moving
-      // orbit.
-      float tail = std::exp(-std::fmod(a + kTwoPi - 0.6f, kTwoPi) / 2.2f);
-      float line = Gauss(d, 0.006f);
-      vec3 col = glm::mix(vec3(0.4f, 0.5f, 1.0f), vec3(0.7f, 0.95f, 1.0f), tail);
-      return col * (line * (0.22f * dash + 0.75f * tail) + Gauss(d, 0.03f) * 0.12f * tail);
-    });
-    return ToLight(c, "orbit-ring");
-  }();
+  static const kel::TexturePtr ring =
+      LightLater("orbit-ring", glm::ivec2(384), [](glm::ivec2 texels) {
+        Canvas c(texels.x, 1.0f);
+        c.Light([](vec2 p) {
+          float r = glm::length(p);
+          float d = r - 0.9f;
+          if (std::abs(d) > 0.08f) return vec3(0.0f);
+          float a = AngleOf(p);
+          float dash = Smooth(0.1f, 0.2f, std::fmod(a / kTwoPi * 48.0f, 1.0f)) *
+                       (1.0f - Smooth(0.5f, 0.6f, std::fmod(a / kTwoPi * 48.0f, 1.0f)));
+          // A bright head with a tail that fades behind it, so a turning ring reads as a moving
+          // orbit.
+          float tail = std::exp(-std::fmod(a + kTwoPi - 0.6f, kTwoPi) / 2.2f);
+          float line = Gauss(d, 0.006f);
+          vec3 col = glm::mix(vec3(0.4f, 0.5f, 1.0f), vec3(0.7f, 0.95f, 1.0f), tail);
+          return col * (line * (0.22f * dash + 0.75f * tail) + Gauss(d, 0.03f) * 0.12f * tail);
+        });
+        return c;
+      });
   return ring;
 }
 
 kel::TexturePtr TouchRipple() {
-  static const kel::TexturePtr ripple = [] {
-    Canvas c(256, 1.0f);
-    c.Light([](vec2 p) {
-      float r = glm::length(p);
-      float light = 0.0f;
-      const float radii[] = {0.3f, 0.58f, 0.86f};
-      for (int i = 0; i < 3; ++i)
-        light += Gauss(r - radii[i], 0.02f) * (1.0f - 0.3f * static_cast<float>(i));
-      return vec3(0.6f, 0.85f, 1.0f) * light;
-    });
-    return ToLight(c, "touch-ripple");
-  }();
+  static const kel::TexturePtr ripple =
+      LightLater("touch-ripple", glm::ivec2(256), [](glm::ivec2 texels) {
+        Canvas c(texels.x, 1.0f);
+        c.Light([](vec2 p) {
+          float r = glm::length(p);
+          float light = 0.0f;
+          const float radii[] = {0.3f, 0.58f, 0.86f};
+          for (int i = 0; i < 3; ++i)
+            light += Gauss(r - radii[i], 0.02f) * (1.0f - 0.3f * static_cast<float>(i));
+          return vec3(0.6f, 0.85f, 1.0f) * light;
+        });
+        return c;
+      });
   return ripple;
 }
 
 kel::TexturePtr SoftLight() {
-  static const kel::TexturePtr light = [] {
-    Canvas c(64, 1.0f);
-    c.Light([](vec2 p) { return vec3(std::pow(std::max(0.0f, 1.0f - glm::length(p)), 2.0f)); });
-    return ToLight(c, "soft-light");
-  }();
+  static const kel::TexturePtr light =
+      LightLater("soft-light", glm::ivec2(64), [](glm::ivec2 texels) {
+        Canvas c(texels.x, 1.0f);
+        c.Light([](vec2 p) { return vec3(std::pow(std::max(0.0f, 1.0f - glm::length(p)), 2.0f)); });
+        return c;
+      });
   return light;
 }
 
 kel::TexturePtr FingerTap(bool pressed) {
-  return Cached(std::string("finger-tap-") + (pressed ? "down" : "up"), [&] {
-    const Canvas& g = GlyphCanvasCached(Glyph::Finger);
-    Canvas c(g.width, g.height, g.extent);
-    // Pressed, the finger sits lower and a little smaller, as if pushed into the glass.
-    const vec2 shift = pressed ? vec2(0.0f, -0.1f) : vec2(0.0f);
-    const float scale = pressed ? 0.92f : 1.0f;
-    c.Map([&](vec2 p, vec4) {
-      float a = g.Sample((p - shift) / scale).a;
-      vec4 out = vec4(a);
-      if (!pressed) return out;
-      // The spark where the fingertip meets the screen, above the tip of the glyph.
-      float spark = Gauss(glm::length(p - vec2(-0.08f, 0.62f)), 0.09f);
-      return Over(vec4(spark * 0.85f), out);
+  const std::string name = std::string("finger-tap-") + (pressed ? "down" : "up");
+  return Cached(name, [&] {
+    return BlendedLater(name, glm::ivec2(kGlyphTexels), [pressed](glm::ivec2 texels) {
+      const Canvas g = GlyphCanvas(Glyph::Finger);
+      Canvas c(texels.x, texels.y, g.extent);
+      // Pressed, the finger sits lower and a little smaller, as if pushed into the glass.
+      const vec2 shift = pressed ? vec2(0.0f, -0.1f) : vec2(0.0f);
+      const float scale = pressed ? 0.92f : 1.0f;
+      c.Map([&](vec2 p, vec4) {
+        float a = g.Sample((p - shift) / scale).a;
+        vec4 out = vec4(a);
+        if (!pressed) return out;
+        // The spark where the fingertip meets the screen, above the tip of the glyph.
+        float spark = Gauss(glm::length(p - vec2(-0.08f, 0.62f)), 0.09f);
+        return Over(vec4(spark * 0.85f), out);
+      });
+      return c;
     });
-    return ToBlended(c, std::string("finger-tap-") + (pressed ? "down" : "up"));
   });
 }
 
 kel::TexturePtr Mascot(bool eyesOpen) {
-  return Cached(std::string("mascot-") + (eyesOpen ? "open" : "shut"), [&] {
-    Canvas big(256, 1.0f);
-    const float aa = big.texel() * 1.5f;
-    const vec3 skin(0.42f, 0.86f, 0.62f), shade(0.16f, 0.48f, 0.42f), dark(0.05f, 0.06f, 0.12f);
-    big.Paint([&](vec2 p) {
-      // Two antennae with glowing tips behind the head.
-      vec4 out(0.0f);
-      for (float side : {-1.0f, 1.0f}) {
-        float stalk = Segment(p, vec2(0.22f * side, 0.45f), vec2(0.42f * side, 0.86f), 0.03f);
-        out = Over(out, Pm(shade, Cover(stalk, aa)));
-        float tip = glm::length(p - vec2(0.42f * side, 0.86f)) - 0.08f;
-        out = Over(out, Pm(vec3(1.0f, 0.85f, 0.4f), Cover(tip, aa)));
-      }
-      // The head: a wide rounded egg, lit from the top left.
-      vec2 q = p - vec2(0.0f, 0.02f);
-      float head = glm::length(vec2(q.x / 0.78f, q.y / (q.y > 0.0f ? 0.62f : 0.54f))) - 1.0f;
-      float light = Smooth(-0.8f, 0.7f, 0.6f * p.y - 0.4f * p.x);
-      vec3 face = glm::mix(shade, skin, 0.35f + 0.65f * light);
-      out = Over(out, Pm(face, Cover(head * 0.55f, aa)));
-      // Two big eyes with catch-lights, or two shut lids.
-      for (float side : {-1.0f, 1.0f}) {
-        vec2 e = p - vec2(0.27f * side, 0.08f);
-        if (eyesOpen) {
-          float eye = glm::length(vec2(e.x / 0.8f, e.y)) - 0.17f;
-          out = Over(out, Pm(dark, Cover(eye, aa)));
-          float catchLight = glm::length(e - vec2(-0.05f, 0.06f)) - 0.05f;
-          out = Over(out, Pm(vec3(1.0f), Cover(catchLight, aa)));
-        } else {
-          float lid = Arc(e + vec2(0.0f, 0.08f), 0.13f, 0.022f, 0.35f, 2.79f);
-          out = Over(out, Pm(dark, Cover(lid, aa)));
+  const std::string name = std::string("mascot-") + (eyesOpen ? "open" : "shut");
+  return Cached(name, [&] {
+    return BlendedLater(name, glm::ivec2(128), [eyesOpen](glm::ivec2 texels) {
+      Canvas big(2 * texels.x, 1.0f);
+      const float aa = big.texel() * 1.5f;
+      const vec3 skin(0.42f, 0.86f, 0.62f), shade(0.16f, 0.48f, 0.42f), dark(0.05f, 0.06f, 0.12f);
+      big.Paint([&](vec2 p) {
+        // Two antennae with glowing tips behind the head.
+        vec4 out(0.0f);
+        for (float side : {-1.0f, 1.0f}) {
+          float stalk = Segment(p, vec2(0.22f * side, 0.45f), vec2(0.42f * side, 0.86f), 0.03f);
+          out = Over(out, Pm(shade, Cover(stalk, aa)));
+          float tip = glm::length(p - vec2(0.42f * side, 0.86f)) - 0.08f;
+          out = Over(out, Pm(vec3(1.0f, 0.85f, 0.4f), Cover(tip, aa)));
         }
-      }
-      // A small smile.
-      float smile = Arc(p - vec2(0.0f, -0.12f), 0.13f, 0.02f, 3.6f, 5.82f);
-      return Over(out, Pm(dark, Cover(smile, aa)));
+        // The head: a wide rounded egg, lit from the top left.
+        vec2 q = p - vec2(0.0f, 0.02f);
+        float head = glm::length(vec2(q.x / 0.78f, q.y / (q.y > 0.0f ? 0.62f : 0.54f))) - 1.0f;
+        float light = Smooth(-0.8f, 0.7f, 0.6f * p.y - 0.4f * p.x);
+        vec3 face = glm::mix(shade, skin, 0.35f + 0.65f * light);
+        out = Over(out, Pm(face, Cover(head * 0.55f, aa)));
+        // Two big eyes with catch-lights, or two shut lids.
+        for (float side : {-1.0f, 1.0f}) {
+          vec2 e = p - vec2(0.27f * side, 0.08f);
+          if (eyesOpen) {
+            float eye = glm::length(vec2(e.x / 0.8f, e.y)) - 0.17f;
+            out = Over(out, Pm(dark, Cover(eye, aa)));
+            float catchLight = glm::length(e - vec2(-0.05f, 0.06f)) - 0.05f;
+            out = Over(out, Pm(vec3(1.0f), Cover(catchLight, aa)));
+          } else {
+            float lid = Arc(e + vec2(0.0f, 0.08f), 0.13f, 0.022f, 0.35f, 2.79f);
+            out = Over(out, Pm(dark, Cover(lid, aa)));
+          }
+        }
+        // A small smile.
+        float smile = Arc(p - vec2(0.0f, -0.12f), 0.13f, 0.02f, 3.6f, 5.82f);
+        return Over(out, Pm(dark, Cover(smile, aa)));
+      });
+      return Half(big);
     });
-    return ToBlended(Half(big), std::string("mascot-") + (eyesOpen ? "open" : "shut"));
   });
 }
 
 kel::TexturePtr VideoCloud(int clip, int part) {
   clip = std::clamp(clip, 0, 2);
   part = std::clamp(part, 0, 1);
-  return Cached("video-" + std::to_string(clip) + "-" + std::to_string(part), [&] {
-    // The arena's palette: violet and blue gas, a teal drift, a rose glow.
-    static const vec3 kInner[3] = {{0.55f, 0.35f, 1.0f}, {0.35f, 0.6f, 1.0f}, {1.0f, 0.4f, 0.7f}};
-    static const vec3 kOuter[3] = {{0.15f, 0.3f, 0.9f}, {0.55f, 0.3f, 0.95f}, {0.3f, 0.75f, 0.9f}};
-    const auto seed = static_cast<uint32_t>(4201 + 37 * clip + 11 * part);
-    Canvas c(192, 1.0f);
-    c.Light([&](vec2 p) {
-      float r = glm::length(p);
-      vec2 q = p;
-      if (clip == 1 && part == 0) {
-        // Two spiral arms: the angle winds with the log of the radius.
-        float a = AngleOf(p) - 3.2f * std::log(std::max(r, 0.02f));
-        q = vec2(std::cos(2.0f * a), std::sin(2.0f * a)) * (0.4f + r);
-      }
-      float warp = Fbm(q * 1.7f + vec2(3.1f), seed + 5u, 3);
-      float n = Fbm(q * (part == 0 ? 2.2f : 4.5f) + vec2(warp * 1.6f), seed, part == 0 ? 5 : 4);
-      float body = Smooth(0.38f, 0.85f, n) * (1.0f - Smooth(0.35f, 0.98f, r));
-      if (clip == 1 && part == 0) body = std::max(body, 0.7f * Gauss(r, 0.16f));
-      vec3 tint = glm::mix(kInner[clip], kOuter[clip], Smooth(0.0f, 0.9f, r + 0.3f * (n - 0.5f)));
-      return tint * body * (part == 0 ? 0.9f : 0.6f);
+  const std::string name = "video-" + std::to_string(clip) + "-" + std::to_string(part);
+  return Cached(name, [&] {
+    return LightLater(name, glm::ivec2(192), [clip, part](glm::ivec2 texels) {
+      // The arena's palette: violet and blue gas, a teal drift, a rose glow.
+      static const vec3 kInner[3] = {{0.55f, 0.35f, 1.0f}, {0.35f, 0.6f, 1.0f}, {1.0f, 0.4f, 0.7f}};
+      static const vec3 kOuter[3] = {
+          {0.15f, 0.3f, 0.9f}, {0.55f, 0.3f, 0.95f}, {0.3f, 0.75f, 0.9f}};
+      const auto seed = static_cast<uint32_t>(4201 + 37 * clip + 11 * part);
+      Canvas c(texels.x, 1.0f);
+      c.Light([&](vec2 p) {
+        float r = glm::length(p);
+        vec2 q = p;
+        if (clip == 1 && part == 0) {
+          // Two spiral arms: the angle winds with the log of the radius.
+          float a = AngleOf(p) - 3.2f * std::log(std::max(r, 0.02f));
+          q = vec2(std::cos(2.0f * a), std::sin(2.0f * a)) * (0.4f + r);
+        }
+        float warp = Fbm(q * 1.7f + vec2(3.1f), seed + 5u, 3);
+        float n = Fbm(q * (part == 0 ? 2.2f : 4.5f) + vec2(warp * 1.6f), seed, part == 0 ? 5 : 4);
+        float body = Smooth(0.38f, 0.85f, n) * (1.0f - Smooth(0.35f, 0.98f, r));
+        if (clip == 1 && part == 0) body = std::max(body, 0.7f * Gauss(r, 0.16f));
+        vec3 tint = glm::mix(kInner[clip], kOuter[clip], Smooth(0.0f, 0.9f, r + 0.3f * (n - 0.5f)));
+        return tint * body * (part == 0 ? 0.9f : 0.6f);
+      });
+      return c;
     });
-    return ToLight(c, "video-" + std::to_string(clip) + "-" + std::to_string(part));
   });
 }
 

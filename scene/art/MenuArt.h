@@ -1,7 +1,10 @@
 #pragma once
 // The menus' pictures, painted in code in the arena's style (scene/art/ArenaArt.h: glass panels,
 // tinted button faces with a bright rim, additive light). Sizes are in world units as the picture
-// is seen on screen; each picture is painted once and shared.
+// is seen on screen; each picture is made once and shared. Asking for one only declares it: its
+// pixels are painted when it is first wanted (a draw, or the start-up workers), so building the
+// menus paints nothing. The wordmark and its glow are the exception: their letters come from the
+// fonts, which only the main thread may use, so they are made when first asked for.
 #include <glm/glm.hpp>
 
 #include <string>
