@@ -556,57 +556,79 @@ float RingAt(vec2 p, bool front) {
 
 }  // namespace
 
+namespace {
+art::BakedPicture bakedLogo, bakedGlow;
+
+kel::TexturePtr BakedOrPainted(const art::BakedPicture& baked, const std::string& name,
+                               std::shared_ptr<kel::Texture> (*paint)()) {
+  if (baked.runs) {
+    if (auto picture = art::UnpackPicture(name, baked.width, baked.height, baked.runs, baked.bytes))
+      return picture;
+  }
+  return paint();
+}
+}  // namespace
+
+void UseBakedLogo(const art::BakedPicture& logo, const art::BakedPicture& glow) {
+  bakedLogo = logo;
+  bakedGlow = glow;
+}
+
 kel::TexturePtr Logo() {
-  static const kel::TexturePtr logo = [] {
-    Canvas word = WordCoverage();
-    std::vector<float> shadow = Blur(word, 3, 2);
-    Canvas c(word.width, word.height, word.extent);
-    for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < c.width; ++x) {
-        vec2 p = c.Point(x, y);
-        size_t i = static_cast<size_t>(y) * c.width + x;
-        vec4 out(0.0f);
-        out = Over(out, Pm(vec3(0.62f, 0.78f, 1.0f), std::min(1.0f, RingAt(p, false) * 0.9f)));
-        out = Over(out, vec4(0.0f, 0.0f, 0.02f, std::min(1.0f, shadow[i] * 1.3f) * 0.75f));
-        float a = word.px[i].a;
-        float t = Smooth(-0.42f, 0.42f, p.y);
-        vec3 fill = glm::mix(vec3(0.58f, 0.5f, 1.0f), vec3(0.78f, 0.95f, 1.0f), t);
-        fill = glm::mix(fill, vec3(1.0f), 0.55f * Smooth(0.05f, 0.3f, p.y));
-        out = Over(out, Pm(fill, a));
-        float ring = RingAt(p, true);
-        out = Over(out, Pm(vec3(0.78f, 0.9f, 1.0f), std::min(1.0f, ring)));
-        // A small planet riding the ring.
-        vec2 moon(2.17f, -0.52f);
-        float m = glm::length(p - moon) - 0.075f;
-        float lit = Smooth(-0.08f, 0.08f, -(p.y - moon.y) + 0.3f * (p.x - moon.x));
-        out = Over(out, Pm(glm::mix(vec3(0.2f, 0.3f, 0.7f), vec3(0.8f, 0.92f, 1.0f), lit),
-                           Cover(m, c.texel() * 1.2f)));
-        c.at(x, y) = out;
-      }
-    }
-    return ToBlended(c, "logo");
-  }();
+  static const kel::TexturePtr logo = BakedOrPainted(bakedLogo, "logo", &PaintLogo);
   return logo;
 }
 
 kel::TexturePtr LogoGlow() {
-  static const kel::TexturePtr glow = [] {
-    Canvas word = WordCoverage();
-    Canvas small = Shrink(word, 3);
-    std::vector<float> halo = Blur(small, 4, 3);
-    Canvas c(small.width, small.height, small.extent);
-    for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < c.width; ++x) {
-        vec2 p = c.Point(x, y);
-        float g = halo[static_cast<size_t>(y) * c.width + x];
-        vec3 tint =
-            glm::mix(vec3(0.45f, 0.3f, 1.0f), vec3(0.3f, 0.75f, 1.0f), Smooth(-2.0f, 2.0f, p.x));
-        c.at(x, y) = vec4(tint * std::min(1.0f, g * 1.4f) * 0.9f, 0.0f);
-      }
-    }
-    return ToLight(c, "logo-glow");
-  }();
+  static const kel::TexturePtr glow = BakedOrPainted(bakedGlow, "logo-glow", &PaintLogoGlow);
   return glow;
+}
+
+std::shared_ptr<kel::Texture> PaintLogo() {
+  Canvas word = WordCoverage();
+  std::vector<float> shadow = Blur(word, 3, 2);
+  Canvas c(word.width, word.height, word.extent);
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) {
+      vec2 p = c.Point(x, y);
+      size_t i = static_cast<size_t>(y) * c.width + x;
+      vec4 out(0.0f);
+      out = Over(out, Pm(vec3(0.62f, 0.78f, 1.0f), std::min(1.0f, RingAt(p, false) * 0.9f)));
+      out = Over(out, vec4(0.0f, 0.0f, 0.02f, std::min(1.0f, shadow[i] * 1.3f) * 0.75f));
+      float a = word.px[i].a;
+      float t = Smooth(-0.42f, 0.42f, p.y);
+      vec3 fill = glm::mix(vec3(0.58f, 0.5f, 1.0f), vec3(0.78f, 0.95f, 1.0f), t);
+      fill = glm::mix(fill, vec3(1.0f), 0.55f * Smooth(0.05f, 0.3f, p.y));
+      out = Over(out, Pm(fill, a));
+      float ring = RingAt(p, true);
+      out = Over(out, Pm(vec3(0.78f, 0.9f, 1.0f), std::min(1.0f, ring)));
+      // A small planet riding the ring.
+      vec2 moon(2.17f, -0.52f);
+      float m = glm::length(p - moon) - 0.075f;
+      float lit = Smooth(-0.08f, 0.08f, -(p.y - moon.y) + 0.3f * (p.x - moon.x));
+      out = Over(out, Pm(glm::mix(vec3(0.2f, 0.3f, 0.7f), vec3(0.8f, 0.92f, 1.0f), lit),
+                         Cover(m, c.texel() * 1.2f)));
+      c.at(x, y) = out;
+    }
+  }
+  return ToBlended(c, "logo");
+}
+
+std::shared_ptr<kel::Texture> PaintLogoGlow() {
+  Canvas word = WordCoverage();
+  Canvas small = Shrink(word, 3);
+  std::vector<float> halo = Blur(small, 4, 3);
+  Canvas c(small.width, small.height, small.extent);
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) {
+      vec2 p = c.Point(x, y);
+      float g = halo[static_cast<size_t>(y) * c.width + x];
+      vec3 tint =
+          glm::mix(vec3(0.45f, 0.3f, 1.0f), vec3(0.3f, 0.75f, 1.0f), Smooth(-2.0f, 2.0f, p.x));
+      c.at(x, y) = vec4(tint * std::min(1.0f, g * 1.4f) * 0.9f, 0.0f);
+    }
+  }
+  return ToLight(c, "logo-glow");
 }
 
 kel::TexturePtr OrbitRing() {

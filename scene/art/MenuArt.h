@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/Texture.h"
+#include "scene/art/BakedPicture.h"
 
 namespace scene::menuart {
 
@@ -65,8 +66,15 @@ kel::TexturePtr RowPlate(glm::vec2 size);
 kel::TexturePtr Highlight(glm::vec2 size, float corner);
 
 // The game's name as a wordmark with a ring about it (blended), and its glow (light).
+// The wordmark and its glow: baked into the program when it is built (tools/BakeSplash.cpp) so
+// the splash shows at once, painted here where the build gave none.
 kel::TexturePtr Logo();
 kel::TexturePtr LogoGlow();
+// Always painted, for the bake and to check it.
+std::shared_ptr<kel::Texture> PaintLogo();
+std::shared_ptr<kel::Texture> PaintLogoGlow();
+// Takes the baked pictures; before the first Logo() or LogoGlow(), which keep what they first gave.
+void UseBakedLogo(const art::BakedPicture& logo, const art::BakedPicture& glow);
 inline constexpr glm::vec2 kLogoSize{5.2f, 1.55f};
 
 // A dashed ring of light (the orbit drawn about the shop's planet), radius 0.9 of ±1.

@@ -1,0 +1,30 @@
+#pragma once
+// Pictures painted when the game is built and carried in the program, for what must be on screen
+// before anything could be painted: the splash's wordmark and its glow. The pixels are stored as
+// runs: transparent pixels are counted, the others kept as they are, so the mostly clear wordmark
+// costs a fraction of its size.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Texture.h"
+
+namespace scene::art {
+
+// Repeats of: a little-endian 32-bit count of clear pixels, a 32-bit count of pixels that
+// follow, and those pixels' RGBA bytes.
+std::vector<uint8_t> PackPicture(const kel::Texture& picture);
+// Null, with a log line, where the runs do not make a w × h picture.
+std::shared_ptr<kel::Texture> UnpackPicture(const std::string& name, int width, int height,
+                                            const uint8_t* runs, size_t bytes);
+
+struct BakedPicture {
+  int width = 0;
+  int height = 0;
+  const uint8_t* runs = nullptr;
+  size_t bytes = 0;
+};
+
+}  // namespace scene::art
