@@ -39,52 +39,55 @@ const vec3 kPale(0.93f, 0.82f, 1.0f);
 // light in the cracks growing hotter towards the middle, where a black pit has opened inside a
 // ring of pale light: the collapse has begun.
 const art::Levels& CoreShell() {
-  static const art::Levels levels = [] {
-    Canvas c(256, 1.0f);
-    const float aa = c.texel() * 1.3f;
-    const vec3 key = glm::normalize(vec3(-0.5f, 0.6f, 0.65f));
-    c.Paint([&](vec2 p) {
-      float r = glm::length(p);
-      float theta = paint::AngleOf(p);
-      // A ragged edge: plates lifting off where it is breaking up.
-      float edge = 0.6f * (1.0f - 0.07f * paint::Fbm(vec2(theta * 2.2f, 0.5f), 1201u, 3));
-      float shellSd = r - edge;
-      vec4 out = vec4(0.0f, 0.0f, 0.0f, 0.85f * Cover(shellSd - 0.045f, aa));
-      float cover = Cover(shellSd, aa);
-      if (cover <= 0.0f) return out;
-      vec2 q = p / 0.6f;
-      float z = std::sqrt(std::max(0.0f, 1.0f - glm::dot(q, q)));
-      vec3 n(q, z);
-      paint::Cells cells = paint::SphereCells(n, 2.6f, 1202u);
-      float crack = cells.second - cells.nearest;
-      float diff = std::max(glm::dot(n, key), 0.0f);
-      // Each plate a slightly different shade, so they read as separate pieces.
-      float shade = 0.8f + 0.4f * paint::Hash01(cells.id, 7u, 1203u);
-      vec3 col = vec3(0.2f, 0.07f, 0.34f) * shade * (0.35f + 0.9f * diff);
-      col += vec3(0.85f, 0.75f, 1.0f) *
-             (0.45f *
-              std::pow(std::max(glm::dot(n, glm::normalize(key + vec3(0, 0, 1))), 0.0f), 24.0f));
-      // The cracks: wide and white-hot by the pit, thin and violet at the rim.
-      float heat = 1.0f - Smooth(0.12f, 0.6f, r);
-      float width = 0.05f + 0.09f * heat;
-      float glow = 1.0f - Smooth(0.0f, width, crack);
-      vec3 crackCol = glm::mix(kMagenta, vec3(1.0f, 0.86f, 1.0f), heat * heat);
-      col = glm::mix(col, crackCol, glow * (0.55f + 0.45f * heat));
-      col += kMagenta * (0.35f * Gauss(r - 0.27f, 0.09f));
-      // The pit and the ring of light round it.
-      col = glm::mix(col, vec3(0.96f, 0.86f, 1.0f), Gauss(r - 0.19f, 0.028f));
-      col *= Smooth(0.1f, 0.16f, r);
-      return paint::Over(out, vec4(glm::min(col, vec3(1.0f)) * cover, cover));
-    });
-    return paint::BlendedLevels(std::move(c), "unstable-core", 16);
-  }();
+  constexpr int kSize = 256;
+  static const art::Levels levels =
+      paint::BlendedLevelsLater(kSize, kSize, "unstable-core", 16, [] {
+        Canvas c(kSize, 1.0f);
+        const float aa = c.texel() * 1.3f;
+        const vec3 key = glm::normalize(vec3(-0.5f, 0.6f, 0.65f));
+        c.Paint([&](vec2 p) {
+          float r = glm::length(p);
+          float theta = paint::AngleOf(p);
+          // A ragged edge: plates lifting off where it is breaking up.
+          float edge = 0.6f * (1.0f - 0.07f * paint::Fbm(vec2(theta * 2.2f, 0.5f), 1201u, 3));
+          float shellSd = r - edge;
+          vec4 out = vec4(0.0f, 0.0f, 0.0f, 0.85f * Cover(shellSd - 0.045f, aa));
+          float cover = Cover(shellSd, aa);
+          if (cover <= 0.0f) return out;
+          vec2 q = p / 0.6f;
+          float z = std::sqrt(std::max(0.0f, 1.0f - glm::dot(q, q)));
+          vec3 n(q, z);
+          paint::Cells cells = paint::SphereCells(n, 2.6f, 1202u);
+          float crack = cells.second - cells.nearest;
+          float diff = std::max(glm::dot(n, key), 0.0f);
+          // Each plate a slightly different shade, so they read as separate pieces.
+          float shade = 0.8f + 0.4f * paint::Hash01(cells.id, 7u, 1203u);
+          vec3 col = vec3(0.2f, 0.07f, 0.34f) * shade * (0.35f + 0.9f * diff);
+          col += vec3(0.85f, 0.75f, 1.0f) *
+                 (0.45f * std::pow(std::max(glm::dot(n, glm::normalize(key + vec3(0, 0, 1))), 0.0f),
+                                   24.0f));
+          // The cracks: wide and white-hot by the pit, thin and violet at the rim.
+          float heat = 1.0f - Smooth(0.12f, 0.6f, r);
+          float width = 0.05f + 0.09f * heat;
+          float glow = 1.0f - Smooth(0.0f, width, crack);
+          vec3 crackCol = glm::mix(kMagenta, vec3(1.0f, 0.86f, 1.0f), heat * heat);
+          col = glm::mix(col, crackCol, glow * (0.55f + 0.45f * heat));
+          col += kMagenta * (0.35f * Gauss(r - 0.27f, 0.09f));
+          // The pit and the ring of light round it.
+          col = glm::mix(col, vec3(0.96f, 0.86f, 1.0f), Gauss(r - 0.19f, 0.028f));
+          col *= Smooth(0.1f, 0.16f, r);
+          return paint::Over(out, vec4(glm::min(col, vec3(1.0f)) * cover, cover));
+        });
+        return c;
+      });
   return levels;
 }
 
 // A broken ring of light that closes in on the core (light, white: tinted by its particles).
 kel::TexturePtr CollapseRing() {
-  static const kel::TexturePtr ring = [] {
-    Canvas c(128, 1.0f);
+  constexpr int kSize = 128;
+  static const kel::TexturePtr ring = paint::Later("collapse-ring", kSize, kSize, [] {
+    Canvas c(kSize, 1.0f);
     c.Light([](vec2 p) {
       float r = glm::length(p);
       float a = paint::AngleOf(p);
@@ -93,32 +96,35 @@ kel::TexturePtr CollapseRing() {
              (Gauss(r - 0.82f, 0.035f) * (0.35f + 0.65f * dashes) + 0.25f * Gauss(r - 0.78f, 0.1f));
     });
     return paint::ToLight(c, "collapse-ring");
-  }();
+  });
   return ring;
 }
 
 // The small hole in its own units (±6, the horizon at radius 2): the horizon and its shadow
 // (blended).
 const art::Levels& SmallHoleCore() {
-  static const art::Levels levels = [] {
-    Canvas c(256, 6.0f);
-    const float aa = c.texel() * 1.2f;
-    c.Paint([&](vec2 p) {
-      float r = glm::length(p);
-      float horizon = Cover(r - 2.0f, aa);
-      float shadow = r > 2.0f ? 0.8f * std::pow(1.0f - Smooth(2.0f, 3.3f, r), 1.5f) : 1.0f;
-      return vec4(0.0f, 0.0f, 0.0f, std::max(horizon, shadow));
-    });
-    return paint::BlendedLevels(std::move(c), "small-hole-core", 16);
-  }();
+  constexpr int kSize = 256;
+  static const art::Levels levels =
+      paint::BlendedLevelsLater(kSize, kSize, "small-hole-core", 16, [] {
+        Canvas c(kSize, 6.0f);
+        const float aa = c.texel() * 1.2f;
+        c.Paint([&](vec2 p) {
+          float r = glm::length(p);
+          float horizon = Cover(r - 2.0f, aa);
+          float shadow = r > 2.0f ? 0.8f * std::pow(1.0f - Smooth(2.0f, 3.3f, r), 1.5f) : 1.0f;
+          return vec4(0.0f, 0.0f, 0.0f, std::max(horizon, shadow));
+        });
+        return c;
+      });
   return levels;
 }
 
 // Its light (additive): a thin violet-white photon ring, a lumpy magenta swirl that winds the
 // other way from the arena's hole, and a faint outer lensing ring.
 const art::Levels& SmallHoleRim() {
-  static const art::Levels levels = [] {
-    Canvas c(256, 6.0f);
+  constexpr int kSize = 256;
+  static const art::Levels levels = paint::LightLevelsLater(kSize, kSize, "small-hole-rim", 16, [] {
+    Canvas c(kSize, 6.0f);
     c.Light([](vec2 p) {
       float r = glm::length(p);
       if (r < 1.9f) return vec3(0.0f);
@@ -134,8 +140,8 @@ const art::Levels& SmallHoleRim() {
       light += vec3(0.6f, 0.55f, 1.0f) * (0.22f * Gauss(r - 3.3f, 0.05f));
       return light * (1.0f - Smooth(5.0f, 5.9f, r));
     });
-    return paint::LightLevels(std::move(c), "small-hole-rim", 16);
-  }();
+    return c;
+  });
   return levels;
 }
 

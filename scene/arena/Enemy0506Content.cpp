@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -49,8 +50,13 @@ vec4 Outline(float sd, float aa, float width) {
   return vec4(vec3(0.0f), 0.85f * Cover(sd - width, aa));
 }
 
-std::vector<kel::TexturePtr> Blended(Canvas c, const std::string& name) {
-  return paint::BlendedLevels(paint::Half(c), name, 16);
+// The levels of the picture `painting` makes `size` texels across, declared now and painted when
+// first wanted.
+std::vector<kel::TexturePtr> Blended(int size, const std::string& name,
+                                     std::function<Canvas()> painting) {
+  const int half = (size + 1) / 2;
+  return paint::BlendedLevelsLater(half, half, name, 16,
+                                   [painting] { return paint::Half(painting()); });
 }
 
 // Distance from p to the walls of its honeycomb cell (positive inside), and the cell's centre.
@@ -83,8 +89,9 @@ std::pair<float, vec2> Honeycomb(vec2 p, float spacing) {
 
 // Enemy05's pod: a lumpy lime hive, its honeycomb packed with glowing seeds.
 const std::vector<kel::TexturePtr>& PodBody() {
-  static const std::vector<kel::TexturePtr> levels = [] {
-    Canvas c(256, 1.0f);
+  constexpr int kSize = 256;
+  static const std::vector<kel::TexturePtr> levels = Blended(kSize, "enemy05-pod", [] {
+    Canvas c(kSize, 1.0f);
     const float aa = c.texel() * 1.3f;
     const vec3 key = glm::normalize(vec3(-0.5f, 0.6f, 0.65f));
     c.Paint([&](vec2 p) {
@@ -117,16 +124,17 @@ const std::vector<kel::TexturePtr>& PodBody() {
               std::pow(std::max(glm::dot(n, glm::normalize(key + vec3(0, 0, 1))), 0.0f), 24.0f));
       return Over(out, vec4(glm::min(col, vec3(1.0f)) * cover, cover));
     });
-    return Blended(std::move(c), "enemy05-pod");
-  }();
+    return c;
+  });
   return levels;
 }
 
 // Enemy06's blade: a lemon-yellow ring with swept saw teeth round a hollow middle, a gem on three
 // spokes at its hub.
 const std::vector<kel::TexturePtr>& BladeBody() {
-  static const std::vector<kel::TexturePtr> levels = [] {
-    Canvas c(256, 1.0f);
+  constexpr int kSize = 256;
+  static const std::vector<kel::TexturePtr> levels = Blended(kSize, "enemy06-blade", [] {
+    Canvas c(kSize, 1.0f);
     const float aa = c.texel() * 1.3f;
     constexpr int kTeeth = 7;
     constexpr float kInner = 0.44f, kBand = 0.66f;
@@ -175,8 +183,8 @@ const std::vector<kel::TexturePtr>& BladeBody() {
       }
       return out;
     });
-    return Blended(std::move(c), "enemy06-blade");
-  }();
+    return c;
+  });
   return levels;
 }
 

@@ -45,9 +45,10 @@ constexpr float kWallTurns[4] = {0.0f, 180.0f, -90.0f, 90.0f};
 // Light across the wall, brightest at the screen's edge: a thin bright line, then a soft falloff
 // into the arena. Even along its length, so one strip of texels stretches along the whole edge.
 kel::TexturePtr WallLight() {
-  static const kel::TexturePtr light = [] {
+  constexpr int kWidth = 64, kHeight = 2;
+  static const kel::TexturePtr light = paint::Later("arena-wall", kWidth, kHeight, [] {
     const float extent = 0.5f * kWallDepth;
-    paint::Canvas c(64, 2, vec2(extent, 0.01f));
+    paint::Canvas c(kWidth, kHeight, vec2(extent, 0.01f));
     c.Light([extent](vec2 p) {
       // 0 at the quad's outer end, 1 at its inner end.
       float across = (p.x + extent) / (2.0f * extent);
@@ -58,7 +59,7 @@ kel::TexturePtr WallLight() {
       return vec3(std::min(0.7f * line + 0.85f * glow, 1.0f));
     });
     return paint::ToLight(c, "arena-wall");
-  }();
+  });
   return light;
 }
 

@@ -95,38 +95,43 @@ vec4 StarTexel(vec2 p, float sd, float aa, vec3 core, vec3 edge, vec3 rim) {
 
 // The points star: five plump golden points, white-hot in the middle where its "+3" sits.
 const art::Levels& GoldStar() {
-  static const art::Levels levels = [] {
-    Canvas c(256, 1.0f);
-    const float aa = c.texel() * 1.3f;
-    c.Paint([&](vec2 p) {
-      float sd = StarDistance(p, 0.9f, 5, 3.2f) - 0.04f;
-      return StarTexel(p, sd, aa, vec3(1.0f, 0.97f, 0.82f), vec3(1.0f, 0.68f, 0.12f),
-                       vec3(1.0f, 0.93f, 0.6f));
-    });
-    return paint::BlendedLevels(std::move(c), "power-gold-star", 16);
-  }();
+  constexpr int kSize = 256;
+  static const art::Levels levels =
+      paint::BlendedLevelsLater(kSize, kSize, "power-gold-star", 16, [] {
+        Canvas c(kSize, 1.0f);
+        const float aa = c.texel() * 1.3f;
+        c.Paint([&](vec2 p) {
+          float sd = StarDistance(p, 0.9f, 5, 3.2f) - 0.04f;
+          return StarTexel(p, sd, aa, vec3(1.0f, 0.97f, 0.82f), vec3(1.0f, 0.68f, 0.12f),
+                           vec3(1.0f, 0.93f, 0.6f));
+        });
+        return c;
+      });
   return levels;
 }
 
 // The blast star: eight sharp points in electric blue, dark in the middle so the bolt shows.
 const art::Levels& ShockStar() {
-  static const art::Levels levels = [] {
-    Canvas c(256, 1.0f);
-    const float aa = c.texel() * 1.3f;
-    c.Paint([&](vec2 p) {
-      float sd = StarDistance(p, 0.95f, 8, 2.6f) - 0.02f;
-      return StarTexel(p, sd, aa, vec3(0.04f, 0.16f, 0.52f), vec3(0.35f, 0.85f, 1.0f),
-                       vec3(0.8f, 0.97f, 1.0f));
-    });
-    return paint::BlendedLevels(std::move(c), "power-shock-star", 16);
-  }();
+  constexpr int kSize = 256;
+  static const art::Levels levels =
+      paint::BlendedLevelsLater(kSize, kSize, "power-shock-star", 16, [] {
+        Canvas c(kSize, 1.0f);
+        const float aa = c.texel() * 1.3f;
+        c.Paint([&](vec2 p) {
+          float sd = StarDistance(p, 0.95f, 8, 2.6f) - 0.02f;
+          return StarTexel(p, sd, aa, vec3(0.04f, 0.16f, 0.52f), vec3(0.35f, 0.85f, 1.0f),
+                           vec3(0.8f, 0.97f, 1.0f));
+        });
+        return c;
+      });
   return levels;
 }
 
 // A lightning bolt, white with a thin dark-blue outline.
 const art::Levels& Bolt() {
-  static const art::Levels levels = [] {
-    Canvas c(128, 1.0f);
+  constexpr int kSize = 128;
+  static const art::Levels levels = paint::BlendedLevelsLater(kSize, kSize, "power-bolt", 16, [] {
+    Canvas c(kSize, 1.0f);
     const float aa = c.texel() * 1.3f;
     const std::array<vec2, 7> bolt = {vec2(0.12f, 0.92f),   vec2(-0.5f, 0.02f), vec2(-0.06f, 0.02f),
                                       vec2(-0.26f, -0.92f), vec2(0.52f, 0.14f), vec2(0.08f, 0.14f),
@@ -138,15 +143,16 @@ const art::Levels& Bolt() {
       vec3 fill = glm::mix(vec3(0.75f, 0.93f, 1.0f), vec3(1.0f), Smooth(-0.3f, 0.6f, p.y));
       return paint::Over(out, Pm(fill, Cover(sd, aa)));
     });
-    return paint::BlendedLevels(std::move(c), "power-bolt", 16);
-  }();
+    return c;
+  });
   return levels;
 }
 
 // A jagged ring of light, like arcs crackling round the blast power-up (light, white).
 kel::TexturePtr CrackleRing() {
-  static const kel::TexturePtr ring = [] {
-    Canvas c(128, 1.0f);
+  constexpr int kSize = 128;
+  static const kel::TexturePtr ring = paint::Later("power-crackle-ring", kSize, kSize, [] {
+    Canvas c(kSize, 1.0f);
     c.Light([](vec2 p) {
       float a = paint::AngleOf(p);
       float r = glm::length(p);
@@ -156,7 +162,7 @@ kel::TexturePtr CrackleRing() {
       return vec3(std::min(1.0f, line * 1.2f) * (1.0f - Smooth(0.93f, 1.0f, r)));
     });
     return paint::ToLight(c, "power-crackle-ring");
-  }();
+  });
   return ring;
 }
 

@@ -48,62 +48,68 @@ void AddStar(Canvas& c, vec2 at, float sigma, vec3 light) {
 }
 }  // namespace
 
+// The black hole's pictures are painted large: the hole swells to fill the screen.
+constexpr int kBlackHolePixels = 512;
+
 const Levels& BlackHoleCore() {
-  static const Levels levels = [] {
-    Canvas c(512, kBlackHoleArtExtent);
-    const float aa = c.texel() * 1.2f;
-    c.Paint([&](vec2 p) {
-      float r = glm::length(p);
-      float horizon = Cover(r - 2.0f, aa);
-      float shadow = r > 2.0f ? 0.82f * std::pow(1.0f - Smooth(2.0f, 3.5f, r), 1.6f) : 1.0f;
-      return vec4(0.0f, 0.0f, 0.0f, std::max(horizon, shadow));
-    });
-    return BlendedLevels(std::move(c), "black-hole-core", 32);
-  }();
+  static const Levels levels =
+      BlendedLevelsLater(kBlackHolePixels, kBlackHolePixels, "black-hole-core", 32, [] {
+        Canvas c(kBlackHolePixels, kBlackHoleArtExtent);
+        const float aa = c.texel() * 1.2f;
+        c.Paint([&](vec2 p) {
+          float r = glm::length(p);
+          float horizon = Cover(r - 2.0f, aa);
+          float shadow = r > 2.0f ? 0.82f * std::pow(1.0f - Smooth(2.0f, 3.5f, r), 1.6f) : 1.0f;
+          return vec4(0.0f, 0.0f, 0.0f, std::max(horizon, shadow));
+        });
+        return c;
+      });
   return levels;
 }
 
 const Levels& BlackHoleRim() {
-  static const Levels levels = [] {
-    Canvas c(512, kBlackHoleArtExtent);
-    c.Light([](vec2 p) {
-      float r = glm::length(p);
-      if (r < 1.9f) return vec3(0.0f);
-      float theta = AngleOf(p);
-      vec3 light = vec3(1.0f, 0.9f, 0.74f) * (1.1f * Gauss(r - 2.05f, 0.03f)) +
-                   vec3(1.0f, 0.78f, 0.5f) * (0.4f * Gauss(r - 2.1f, 0.14f));
-      // The accretion disc: arcs wound into a trailing spiral, hot and white at the inner edge,
-      // orange further out, fading to a dusky magenta.
-      float spiral = theta - 2.4f * std::log(r / 2.0f);
-      float u = std::fmod(spiral / kTwoPi + 4.0f, 1.0f) * 10.0f;
-      float streak = Smooth(0.3f, 0.75f, Fbm(vec2(u, r * 7.0f), 901u, 4, glm::ivec2(10, 0)));
-      float arms = std::pow(0.5f + 0.5f * std::cos(2.0f * spiral), 1.5f);
-      float fall = std::exp(-(r - 2.1f) / 0.9f) * Smooth(1.98f, 2.25f, r);
-      float density = fall * (0.2f + 1.05f * streak * (0.4f + 0.6f * arms));
-      vec3 hot(1.0f, 0.88f, 0.62f), warm(1.0f, 0.5f, 0.16f), dusk(0.78f, 0.2f, 0.5f);
-      vec3 tint = r < 2.7f ? glm::mix(hot, warm, Smooth(2.1f, 2.7f, r))
-                           : glm::mix(warm, dusk, Smooth(2.7f, 4.6f, r));
-      light += tint * density * 1.05f;
-      // The lensing ring: light from behind the hole, bent into a thin circle.
-      light += vec3(0.62f, 0.76f, 1.0f) * (0.2f * Gauss(r - 3.15f, 0.028f));
-      return light * (1.0f - Smooth(5.2f, 6.0f, r));
-    });
-    return LightLevels(std::move(c), "black-hole-rim", 32);
-  }();
+  static const Levels levels =
+      LightLevelsLater(kBlackHolePixels, kBlackHolePixels, "black-hole-rim", 32, [] {
+        Canvas c(kBlackHolePixels, kBlackHoleArtExtent);
+        c.Light([](vec2 p) {
+          float r = glm::length(p);
+          if (r < 1.9f) return vec3(0.0f);
+          float theta = AngleOf(p);
+          vec3 light = vec3(1.0f, 0.9f, 0.74f) * (1.1f * Gauss(r - 2.05f, 0.03f)) +
+                       vec3(1.0f, 0.78f, 0.5f) * (0.4f * Gauss(r - 2.1f, 0.14f));
+          // The accretion disc: arcs wound into a trailing spiral, hot and white at the inner edge,
+          // orange further out, fading to a dusky magenta.
+          float spiral = theta - 2.4f * std::log(r / 2.0f);
+          float u = std::fmod(spiral / kTwoPi + 4.0f, 1.0f) * 10.0f;
+          float streak = Smooth(0.3f, 0.75f, Fbm(vec2(u, r * 7.0f), 901u, 4, glm::ivec2(10, 0)));
+          float arms = std::pow(0.5f + 0.5f * std::cos(2.0f * spiral), 1.5f);
+          float fall = std::exp(-(r - 2.1f) / 0.9f) * Smooth(1.98f, 2.25f, r);
+          float density = fall * (0.2f + 1.05f * streak * (0.4f + 0.6f * arms));
+          vec3 hot(1.0f, 0.88f, 0.62f), warm(1.0f, 0.5f, 0.16f), dusk(0.78f, 0.2f, 0.5f);
+          vec3 tint = r < 2.7f ? glm::mix(hot, warm, Smooth(2.1f, 2.7f, r))
+                               : glm::mix(warm, dusk, Smooth(2.7f, 4.6f, r));
+          light += tint * density * 1.05f;
+          // The lensing ring: light from behind the hole, bent into a thin circle.
+          light += vec3(0.62f, 0.76f, 1.0f) * (0.2f * Gauss(r - 3.15f, 0.028f));
+          return light * (1.0f - Smooth(5.2f, 6.0f, r));
+        });
+        return c;
+      });
   return levels;
 }
 
 const Levels& BlackHoleHalo() {
-  static const Levels levels = [] {
-    Canvas c(512, kBlackHoleHaloExtent);
-    c.Light([](vec2 p) {
-      float r = glm::length(p);
-      vec3 warm = vec3(1.0f, 0.45f, 0.18f) * (0.42f * Gauss(r - 2.0f, 1.6f));
-      vec3 violet = vec3(0.45f, 0.22f, 0.95f) * (0.3f * Gauss(r - 2.0f, 4.8f));
-      return (warm + violet) * (1.0f - Smooth(12.0f, 16.0f, r));
-    });
-    return LightLevels(std::move(c), "black-hole-halo", 64);
-  }();
+  static const Levels levels =
+      LightLevelsLater(kBlackHolePixels, kBlackHolePixels, "black-hole-halo", 64, [] {
+        Canvas c(kBlackHolePixels, kBlackHoleHaloExtent);
+        c.Light([](vec2 p) {
+          float r = glm::length(p);
+          vec3 warm = vec3(1.0f, 0.45f, 0.18f) * (0.42f * Gauss(r - 2.0f, 1.6f));
+          vec3 violet = vec3(0.45f, 0.22f, 0.95f) * (0.3f * Gauss(r - 2.0f, 4.8f));
+          return (warm + violet) * (1.0f - Smooth(12.0f, 16.0f, r));
+        });
+        return c;
+      });
   return levels;
 }
 
@@ -125,17 +131,22 @@ float RingArtExtent(int ring) {
 
 namespace {
 
-Canvas RingCanvas(int ring) {
-  float extent = RingArtExtent(ring);
-  int size = PixelsFor(2.0f * extent);
-  return Canvas(size, extent);
+// A ring's light, declared now; `light` paints it on the ring's canvas when it is first wanted.
+template <class F>
+kel::TexturePtr RingLight(const std::string& name, int ring, F light) {
+  const float extent = RingArtExtent(ring);
+  const int size = PixelsFor(2.0f * extent);
+  return Later(name, size, size, [=] {
+    Canvas c(size, extent);
+    c.Light(light);
+    return ToLight(c, name);
+  });
 }
 
-kel::TexturePtr PaintRingAtRest(int ring) {
-  Canvas c = RingCanvas(ring);
+kel::TexturePtr RestPicture(int ring) {
   const float radius = RingRadius(ring);
   const vec3 tint = RingColor(ring);
-  c.Light([&](vec2 p) {
+  return RingLight("ring-rest-" + std::to_string(ring), ring, [=](vec2 p) {
     float r = glm::length(p);
     float d = r - radius;
     if (d > 0.3f || d < -1.0f) return vec3(0.0f);
@@ -147,28 +158,25 @@ kel::TexturePtr PaintRingAtRest(int ring) {
     float glow = 0.3f * Gauss(d, 0.05f);
     return (tint * (0.9f * line + glow + inner) + vec3(0.25f * line)) * shimmer;
   });
-  return ToLight(c, "ring-rest-" + std::to_string(ring));
 }
 
-kel::TexturePtr PaintRingEdge(int ring, bool outer) {
-  Canvas c = RingCanvas(ring);
+kel::TexturePtr EdgePicture(int ring, bool outer) {
   const float radius = outer ? RingRadius(ring) : RingRadius(ring - 1);
   const vec3 tint = RingColor(ring);
   const vec3 core = glm::mix(tint, vec3(1.0f), 0.55f);
-  c.Light([&](vec2 p) {
+  const std::string name = std::string("ring-edge-") + std::to_string(ring) + (outer ? "a" : "b");
+  return RingLight(name, ring, [=](vec2 p) {
     float d = glm::length(p) - radius;
     if (std::abs(d) > 0.3f) return vec3(0.0f);
     return core * Gauss(d, 0.013f) + tint * (0.45f * Gauss(d, 0.05f) + 0.12f * Gauss(d, 0.14f));
   });
-  return ToLight(c, std::string("ring-edge-") + std::to_string(ring) + (outer ? "a" : "b"));
 }
 
-kel::TexturePtr PaintRingBand(int ring) {
-  Canvas c = RingCanvas(ring);
+kel::TexturePtr BandPicture(int ring) {
   const float outer = RingRadius(ring);
   const float inner = ring > 1 ? RingRadius(ring - 1) : 0.24f;
   const vec3 tint = RingColor(ring);
-  c.Light([&](vec2 p) {
+  return RingLight("ring-band-" + std::to_string(ring), ring, [=](vec2 p) {
     float r = glm::length(p);
     if (r > outer + 0.05f || r < inner - 0.05f) return vec3(0.0f);
     float mask = Smooth(inner - 0.01f, inner + (ring > 1 ? 0.02f : 0.3f), r) *
@@ -179,7 +187,6 @@ kel::TexturePtr PaintRingBand(int ring) {
                                                  70u + ring, {40, 0});
     return tint * ((0.05f + 0.17f * edge) * ripple * mask);
   });
-  return ToLight(c, "ring-band-" + std::to_string(ring));
 }
 
 }  // namespace
@@ -187,7 +194,7 @@ kel::TexturePtr PaintRingBand(int ring) {
 kel::TexturePtr RingAtRest(int ring) {
   static const std::array<kel::TexturePtr, 4> rings = [] {
     std::array<kel::TexturePtr, 4> r;
-    for (int i = 0; i < 4; ++i) r[i] = PaintRingAtRest(i + 1);
+    for (int i = 0; i < 4; ++i) r[i] = RestPicture(i + 1);
     return r;
   }();
   return rings[std::clamp(ring, 1, 4) - 1];
@@ -197,9 +204,9 @@ kel::TexturePtr RingEdge(int ring, bool outer) {
   static const std::array<kel::TexturePtr, 8> edges = [] {
     std::array<kel::TexturePtr, 8> e;
     for (int i = 0; i < 4; ++i) {
-      e[i * 2] = PaintRingEdge(i + 1, true);
+      e[i * 2] = EdgePicture(i + 1, true);
       // The innermost ring has no inner edge: its "inner" picture is its outer one.
-      e[i * 2 + 1] = i > 0 ? PaintRingEdge(i + 1, false) : e[i * 2];
+      e[i * 2 + 1] = i > 0 ? EdgePicture(i + 1, false) : e[i * 2];
     }
     return e;
   }();
@@ -209,7 +216,7 @@ kel::TexturePtr RingEdge(int ring, bool outer) {
 kel::TexturePtr RingBand(int ring) {
   static const std::array<kel::TexturePtr, 4> bands = [] {
     std::array<kel::TexturePtr, 4> b;
-    for (int i = 0; i < 4; ++i) b[i] = PaintRingBand(i + 1);
+    for (int i = 0; i < 4; ++i) b[i] = BandPicture(i + 1);
     return b;
   }();
   return bands[std::clamp(ring, 1, 4) - 1];
@@ -218,38 +225,43 @@ kel::TexturePtr RingBand(int ring) {
 kel::TexturePtr StarTile(int layer) {
   static const std::array<kel::TexturePtr, 2> tiles = [] {
     std::array<kel::TexturePtr, 2> t;
-    {
-      // Far: a dust of faint stars, most of them below a pixel.
-      Canvas c(512, 1.0f);
+    // Far: a dust of faint stars, most of them below a pixel.
+    constexpr int kFar = 512;
+    t[0] = Later("stars-far", kFar, kFar, [] {
+      Canvas c(kFar, 1.0f);
       kel::Random random(1201);
       for (int i = 0; i < 1300; ++i) {
-        vec2 at(random.Range(0.0f, 512.0f), random.Range(0.0f, 512.0f));
+        vec2 at(random.Range(0.0f, static_cast<float>(kFar)),
+                random.Range(0.0f, static_cast<float>(kFar)));
         float bright = std::pow(random.Value(), 2.2f) * 0.5f + 0.1f;
         AddStar(c, at, random.Range(0.45f, 0.75f), StarColor(random) * bright);
       }
-      t[0] = ToLight(c, "stars-far");
-    }
-    {
-      // Near: fewer, brighter and more coloured, some with a small halo.
-      Canvas c(640, 1.0f);
+      return ToLight(c, "stars-far");
+    });
+    // Near: fewer, brighter and more coloured, some with a small halo.
+    constexpr int kNear = 640;
+    t[1] = Later("stars-near", kNear, kNear, [] {
+      Canvas c(kNear, 1.0f);
       kel::Random random(3407);
       for (int i = 0; i < 230; ++i) {
-        vec2 at(random.Range(0.0f, 640.0f), random.Range(0.0f, 640.0f));
+        vec2 at(random.Range(0.0f, static_cast<float>(kNear)),
+                random.Range(0.0f, static_cast<float>(kNear)));
         vec3 color = StarColor(random);
         float bright = std::pow(random.Value(), 1.6f) * 0.65f + 0.3f;
         AddStar(c, at, random.Range(0.6f, 1.05f), color * bright);
         if (random.Value() < 0.14f) AddStar(c, at, 3.2f, color * 0.07f);
       }
-      t[1] = ToLight(c, "stars-near");
-    }
+      return ToLight(c, "stars-near");
+    });
     return t;
   }();
   return tiles[std::clamp(layer, 0, 1)];
 }
 
 kel::TexturePtr BrightStar() {
-  static const kel::TexturePtr star = [] {
-    Canvas c(48, 24.0f);  // one art unit per texel
+  constexpr int kSize = 48;
+  static const kel::TexturePtr star = Later("bright-star", kSize, kSize, [] {
+    Canvas c(kSize, 24.0f);  // one art unit per texel
     c.Light([](vec2 p) {
       float r = glm::length(p);
       float core = Gauss(r, 1.2f) + 0.22f * Gauss(r, 4.0f) + 0.05f * Gauss(r, 10.0f);
@@ -258,12 +270,13 @@ kel::TexturePtr BrightStar() {
       return vec3(core + spikes) * (1.0f - Smooth(20.0f, 24.0f, r));
     });
     return ToLight(c, "bright-star");
-  }();
+  });
   return star;
 }
 
 kel::TexturePtr Nebula() {
-  static const kel::TexturePtr nebula = [] {
+  const int size = PixelsFor(2.0f * kNebulaExtent);
+  static const kel::TexturePtr nebula = Later("nebula", size, size, [size] {
     // The haze has no detail finer than a few texels, so it is worked out at a quarter of the
     // size and smoothly enlarged.
     constexpr int kCoarse = 256;
@@ -286,7 +299,6 @@ kel::TexturePtr Nebula() {
       float edge = 1.0f - Smooth(6.2f, 8.0f, std::max(std::abs(p.x), std::abs(p.y)));
       return tint * density * 0.46f * edge;
     });
-    const int size = PixelsFor(2.0f * kNebulaExtent);
     Canvas c(size, kNebulaExtent);
     for (int y = 0; y < size; ++y) {
       for (int x = 0; x < size; ++x) {
@@ -305,19 +317,20 @@ kel::TexturePtr Nebula() {
       }
     }
     return ToLight(c, "nebula");
-  }();
+  });
   return nebula;
 }
 
 kel::TexturePtr Vignette() {
-  static const kel::TexturePtr vignette = [] {
-    Canvas c(512, kVignetteExtent);
+  constexpr int kSize = 512;
+  static const kel::TexturePtr vignette = Later("vignette", kSize, kSize, [] {
+    Canvas c(kSize, kVignetteExtent);
     c.Paint([](vec2 p) {
       float a = 0.72f * std::pow(Smooth(4.6f, 11.5f, glm::length(p)), 1.2f);
       return vec4(0.0f, 0.0f, 0.0f, a);
     });
     return ToBlended(c, "vignette");
-  }();
+  });
   return vignette;
 }
 

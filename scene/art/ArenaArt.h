@@ -1,9 +1,9 @@
 #pragma once
 // The arena's pictures, painted in code: the black hole, the rings and the sky (ArenaArt.cpp), the
 // enemies (EnemyArt.cpp), the effects (EffectArt.cpp) and the round screen (RoundScreenArt.cpp).
-// The planets' pictures are in PlanetArt.h, the menus' in MenuArt.h. Each function paints its
-// picture the first time it is asked for and hands out the same one afterwards, so every scene (and
-// every test) shares them.
+// The planets' pictures are in PlanetArt.h, the menus' in MenuArt.h. Each function declares its
+// picture the first time it is asked for (its size at once, its pixels painted when first wanted)
+// and hands out the same one afterwards, so every scene (and every test) shares them.
 //
 // Pictures are painted at the density the arena shows them at on a 720-pixel-high (or -wide)
 // screen, about one texel per screen pixel, because the headless renderer samples the nearest

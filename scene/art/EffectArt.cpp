@@ -13,32 +13,35 @@ namespace scene::art {
 using namespace scene::paint;  // NOLINT: the painting vocabulary of these files
 
 const Levels& Glow() {
-  static const Levels levels = [] {
-    Canvas c(256, 1.0f);
+  constexpr int kSize = 256;
+  static const Levels levels = LightLevelsLater(kSize, kSize, "glow", 16, [] {
+    Canvas c(kSize, 1.0f);
     c.Light([](vec2 p) {
       float r = glm::length(p);
       return vec3(std::exp(-r * r * 5.0f) * (1.0f - Smooth(0.75f, 1.0f, r)));
     });
-    return LightLevels(std::move(c), "glow", 16);
-  }();
+    return c;
+  });
   return levels;
 }
 
 kel::TexturePtr Spark() {
-  static const kel::TexturePtr spark = [] {
-    Canvas c(32, 1.0f);
+  constexpr int kSize = 32;
+  static const kel::TexturePtr spark = Later("spark", kSize, kSize, [] {
+    Canvas c(kSize, 1.0f);
     c.Light([](vec2 p) {
       float r2 = glm::dot(p, p);
       return vec3(std::min(1.0f, std::exp(-r2 * 9.0f) * 0.7f + std::exp(-r2 * 40.0f) * 0.6f));
     });
     return ToLight(c, "spark");
-  }();
+  });
   return spark;
 }
 
 kel::TexturePtr ShockRing() {
-  static const kel::TexturePtr ring = [] {
-    Canvas c(256, 1.0f);
+  constexpr int kSize = 256;
+  static const kel::TexturePtr ring = Later("shock-ring", kSize, kSize, [] {
+    Canvas c(kSize, 1.0f);
     c.Light([](vec2 p) {
       float r = glm::length(p);
       float d = r - 0.85f;
@@ -47,13 +50,14 @@ kel::TexturePtr ShockRing() {
       return vec3(std::min(1.0f, front + wake) * (1.0f - Smooth(0.94f, 1.0f, r)));
     });
     return ToLight(c, "shock-ring");
-  }();
+  });
   return ring;
 }
 
 kel::TexturePtr Swirl() {
-  static const kel::TexturePtr swirl = [] {
-    Canvas c(128, 1.0f);
+  constexpr int kSize = 128;
+  static const kel::TexturePtr swirl = Later("swirl", kSize, kSize, [] {
+    Canvas c(kSize, 1.0f);
     c.Light([](vec2 p) {
       float r = glm::length(p);
       float phi = AngleOf(p) + 2.6f * std::log(r + 0.05f);
@@ -62,7 +66,7 @@ kel::TexturePtr Swirl() {
       return vec3(std::min(1.0f, body + 0.6f * std::exp(-r * r * 40.0f)));
     });
     return ToLight(c, "swirl");
-  }();
+  });
   return swirl;
 }
 

@@ -46,8 +46,9 @@ vec4 Outline(float sd, float aa, float width) {
 }  // namespace
 
 const Levels& MineBody() {
-  static const Levels levels = [] {
-    Canvas c(256, 1.0f);
+  constexpr int kSize = 256;
+  static const Levels levels = BlendedLevelsLater(kSize, kSize, "mine", 16, 128, [] {
+    Canvas c(kSize, 1.0f);
     const float aa = c.texel() * 1.3f;
     constexpr int kSpikes = 8;
     const vec3 key = glm::normalize(vec3(-0.5f, 0.6f, 0.65f));
@@ -97,14 +98,15 @@ const Levels& MineBody() {
       }
       return out;
     });
-    return BlendedLevels(std::move(c), "mine", 16, 128);
-  }();
+    return c;
+  });
   return levels;
 }
 
 const Levels& ReverserBody() {
-  static const Levels levels = [] {
-    Canvas c(256, 1.0f);
+  constexpr int kSize = 256;
+  static const Levels levels = BlendedLevelsLater(kSize, kSize, "reverser", 16, 128, [] {
+    Canvas c(kSize, 1.0f);
     const float aa = c.texel() * 1.3f;
     c.Paint([&](vec2 p) {
       float r = glm::length(p);
@@ -133,14 +135,15 @@ const Levels& ReverserBody() {
       }
       return out;
     });
-    return BlendedLevels(std::move(c), "reverser", 16, 128);
-  }();
+    return c;
+  });
   return levels;
 }
 
 const Levels& FeederBody() {
-  static const Levels levels = [] {
-    Canvas c(256, 1.0f);
+  constexpr int kSize = 256;
+  static const Levels levels = BlendedLevelsLater(kSize, kSize, "feeder", 16, 128, [] {
+    Canvas c(kSize, 1.0f);
     const float aa = c.texel() * 1.6f;
     c.Paint([&](vec2 p) {
       float r = glm::length(p);
@@ -160,14 +163,15 @@ const Levels& FeederBody() {
       col += vec3(1.0f, 0.62f, 0.25f) * (0.35f * Gauss(k - 0.95f, 0.05f));
       return Over(out, vec4(glm::min(col, vec3(1.0f)) * cover, cover));
     });
-    return BlendedLevels(std::move(c), "feeder", 16, 128);
-  }();
+    return c;
+  });
   return levels;
 }
 
 const Levels& FeederCorona() {
-  static const Levels levels = [] {
-    Canvas c(256, 1.0f);
+  constexpr int kSize = 256;
+  static const Levels levels = LightLevelsLater(kSize, kSize, "feeder-corona", 16, 128, [] {
+    Canvas c(kSize, 1.0f);
     c.Light([](vec2 p) {
       float r = glm::length(p);
       float a = AngleOf(p);
@@ -183,14 +187,15 @@ const Levels& FeederCorona() {
       }
       return vec3(1.0f, 0.7f, 0.35f) * ring + vec3(1.0f, 0.92f, 0.75f) * bead;
     });
-    return LightLevels(std::move(c), "feeder-corona", 16, 128);
-  }();
+    return c;
+  });
   return levels;
 }
 
 const Levels& CloseCallHalo() {
-  static const Levels halo = [] {
-    Canvas c(256, 1.0f);
+  constexpr int kSize = 256;
+  static const Levels halo = LightLevelsLater(kSize, kSize, "close-call-halo", 16, 128, [] {
+    Canvas c(kSize, 1.0f);
     c.Light([](vec2 p) {
       float r = glm::length(p);
       float dash = std::fmod(AngleOf(p) / kTwoPi * 28.0f, 1.0f);
@@ -199,14 +204,15 @@ const Levels& CloseCallHalo() {
       float zone = 0.05f * Smooth(0.55f, 0.92f, r) * (1.0f - Smooth(0.9f, 0.95f, r));
       return vec3(ring + zone);
     });
-    return LightLevels(std::move(c), "close-call-halo", 16, 128);
-  }();
+    return c;
+  });
   return halo;
 }
 
 kel::TexturePtr ArrowsGlyph() {
-  static const kel::TexturePtr glyph = [] {
-    Canvas c(128, 1.0f);
+  constexpr int kSize = 128;
+  static const kel::TexturePtr glyph = Later("arrows-glyph", kSize, kSize, [] {
+    Canvas c(kSize, 1.0f);
     const float aa = c.texel() * 1.3f;
     c.Light([&](vec2 p) {
       vec2 arrows = ArrowsShape(p);
@@ -215,7 +221,7 @@ kel::TexturePtr ArrowsGlyph() {
       return vec3(std::min(1.0f, shape * (0.5f + 0.5f * arrows.x) + glow));
     });
     return ToLight(c, "arrows-glyph");
-  }();
+  });
   return glyph;
 }
 

@@ -89,10 +89,24 @@ TEST_F(SkyAndRingsDrawingTest, RingsDrawnAsBandsMatchTheirWholePictures) {
   ASSERT_EQ(rings.size(), 15u) << "a picture at rest, the lit band and the edges of four rings";
   std::vector<glm::vec2> bands;
   std::vector<bool> shown;
+  std::vector<glm::vec4> colors;
+  // A ring finds its band when it is first drawn (its picture is painted then), a highlight the
+  // first time it is lit: until then it has none.
   for (auto* s : rings) {
-    EXPECT_GT(s->band.y, 0.0f) << s->texture->name() << " is drawn as a band";
-    bands.push_back(s->band);
+    if (!s->visible || s->color.a <= 0.0f) {
+      EXPECT_EQ(s->band, glm::vec2(0.0f)) << s->texture->name() << " not drawn yet";
+    }
     shown.push_back(s->visible);
+    colors.push_back(s->color);
+    s->visible = true;
+    s->color.a = 1.0f;
+  }
+  kel::Renderer::CreateOffscreen(kScreen.x, kScreen.y)->Render(scene);
+  for (size_t i = 0; i < rings.size(); ++i) {
+    EXPECT_GT(rings[i]->band.y, 0.0f) << rings[i]->texture->name() << " is drawn as a band";
+    bands.push_back(rings[i]->band);
+    rings[i]->visible = shown[i];
+    rings[i]->color = colors[i];
   }
   // Each picture over a pixel may round a step apart; lit, a ring's three pictures overlap.
   const struct {
