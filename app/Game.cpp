@@ -33,6 +33,7 @@
 #include "engine/SdlInput.h"
 #include "engine/StateRegistry.h"
 #include "engine/TextRenderer.h"
+#include "engine/Texture.h"
 #include "menus/GUIManager.h"
 #include "progress/SaveManager.h"
 #include "round/DebugFunctions.h"
@@ -282,6 +283,16 @@ void Game::Impl::ShowStartUpSplash() {
 void Game::Impl::MakeContentWhileSplashShows() {
   if (!window) return;
   painter.Start(ContentPainter::DefaultThreads());
+  // Each picture goes up to the GPU as soon as it is painted and lets go of its pixels, so the
+  // content is held once while the rest is made.
+  std::vector<std::shared_ptr<const Texture>> pictures = ContentPainter::AllPictures();
+  auto uploadFinished = [&] {
+    std::erase_if(pictures, [this](const std::shared_ptr<const Texture>& picture) {
+      if (!picture->painted()) return false;
+      window->renderer().Preload(*picture);
+      return true;
+    });
+  };
   while (!painter.done()) {
     // Kept alive: the window is moved, covered and asked to close like any other; a close ends
     // the run at its first frame, through the usual exit.
@@ -291,11 +302,13 @@ void Game::Impl::MakeContentWhileSplashShows() {
       painter.Stop();
       break;
     }
+    uploadFinished();
     window->renderer().Render(*startUpSplash);
     window->renderer().Present();
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
   }
   painter.Wait();
+  uploadFinished();
   startUpSplash.reset();
 }
 

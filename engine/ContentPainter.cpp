@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <mutex>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/AudioClip.h"
 #include "engine/Texture.h"
 
@@ -106,9 +110,23 @@ std::vector<std::shared_ptr<const AudioClip>> ContentPainter::AllSounds() {
 }
 
 int ContentPainter::DefaultThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::max(1, static_cast<int>(cores) - 1);
+  // Every core but the game's, up to four: more would finish a little sooner and hold a large
+  // canvas each while they work.
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 1, 4);
 }
+
+namespace {
+// Painters work on canvases of floats, a few megabytes each. glibc would keep what every worker
+// freed in that worker's own arena for the rest of the run; blocks this large are mapped instead
+// and go back to the system when freed.
+void GiveLargeBlocksBack() {
+#if defined(__GLIBC__)
+  static std::once_flag once;
+  std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 256 * 1024); });
+#endif
+}
+}  // namespace
 
 bool ContentPainter::AnyRunning() {
   return running.load() > 0;
@@ -116,6 +134,7 @@ bool ContentPainter::AnyRunning() {
 
 void ContentPainter::Start(int threads) {
   Stop();
+  GiveLargeBlocksBack();
   pieces_ = TakeWaiting();
   next_ = 0;
   stop_ = false;

@@ -43,7 +43,7 @@ class ContentPainter {
   // Every piece made with Later that is still alive, made or not, in the order it was declared.
   static std::vector<std::shared_ptr<const Texture>> AllPictures();
   static std::vector<std::shared_ptr<const AudioClip>> AllSounds();
-  // The worker count for this machine: all cores but the one that runs the game, at least one.
+  // The worker count for this machine: the cores but the one that runs the game, one to four.
   static int DefaultThreads();
 
  private:

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "engine/Camera.h"
-#include "engine/ContentPainter.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
@@ -400,6 +399,10 @@ void Renderer::Render(const Scene& scene, const Camera& camera) {
   Draw(list_, toPixels);
 }
 
+void Renderer::Preload(const Texture& texture) {
+  if (renderer_ && !surface_) Upload(texture);
+}
+
 SDL_Texture* Renderer::Upload(const Texture& texture) {
   GpuTexture& gpu = textures_[texture.id()];
   gpu.lastFrame = frame_;
@@ -428,9 +431,12 @@ SDL_Texture* Renderer::Upload(const Texture& texture) {
   SDL_UpdateTexture(gpu.texture, nullptr, texture.pixels().data(), w * 4);
   gpu.version = texture.version();
   ++stats_.uploads;
-  // One copy is enough: a picture that can be painted again lives on in the GPU alone (unless a
-  // worker may still be reading it for a picture of its own).
-  if (texture.later() && !ContentPainter::AnyRunning()) texture.ReleasePixels();
+  // One copy is enough: a picture that can be painted again lives on in the GPU alone (a painter
+  // that builds on it reads a copy taken safely, CopyPixels).
+  if (texture.later()) {
+    gpu.repaintable = texture.weak_from_this();
+    if (!gpu.repaintable.expired()) texture.ReleasePixels();
+  }
   return gpu.texture;
 }
 
@@ -445,7 +451,7 @@ const Renderer::ClearMap& Renderer::ClearMapOf(const Texture& texture) {
 
 void Renderer::EvictUnused() {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.lastFrame > kEvictAfterFrames) {
+    if (frame_ - it->second.lastFrame > kEvictAfterFrames && it->second.repaintable.expired()) {
       clearMaps_.erase(it->first);
       SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);

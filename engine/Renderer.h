@@ -59,6 +59,10 @@ class Renderer {
   // Shows the picture (window only; the offscreen picture is always current). Read pixels first:
   // after a present the window's back buffer is undefined.
   void Present();
+  // Puts a picture on the GPU now rather than at its first draw: content made while the splash
+  // shows goes up as it is finished, so it is held once, not twice. The offscreen picture draws
+  // from the pixels themselves and takes nothing.
+  void Preload(const Texture& texture);
 
   glm::ivec2 outputSize() const;
   bool offscreen() const { return surface_ != nullptr; }
@@ -80,6 +84,9 @@ class Renderer {
     SDL_Texture* texture = nullptr;
     uint64_t version = 0;
     uint64_t lastFrame = 0;
+    // A picture made by Later keeps no pixels once uploaded: its GPU copy stays while it lives,
+    // however long it goes undrawn, rather than be painted again on its next draw.
+    std::weak_ptr<const Texture> repaintable;
   };
   // A run of static draws kept as one picture of the screen. The run at the back is baked with
   // the clear under it and copied over the screen; a run of light (additive draws) above moving

@@ -64,6 +64,14 @@ void Texture::PaintNow() const {
   painted_.store(true, std::memory_order_release);
 }
 
+std::vector<uint8_t> Texture::CopyPixels() const {
+  while (true) {
+    Realise();
+    std::lock_guard<std::mutex> lock(paintMutex_);
+    if (painted()) return pixels_;
+  }
+}
+
 bool Texture::ReleasePixels() const {
   if (!painter_) return false;
   std::lock_guard<std::mutex> lock(paintMutex_);

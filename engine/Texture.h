@@ -17,7 +17,7 @@
 
 namespace kel {
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
   // Paints a picture of the promised size, from what it captured alone: no shared state that
   // changes, no text (fonts stay on the main thread), so the pixels are the same whichever thread
@@ -64,6 +64,9 @@ class Texture {
   void Realise() const {
     if (!painted()) PaintNow();
   }
+  // The pixels, copied while nothing can free them: what a painter on a worker thread reads of
+  // another picture, which the main thread may release once it is uploaded.
+  std::vector<uint8_t> CopyPixels() const;
   // Frees the pixels of a picture made by Later, once its GPU copy stands in for them; the next
   // use paints them again. A picture made in place keeps its pixels (false).
   bool ReleasePixels() const;

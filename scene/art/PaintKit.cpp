@@ -86,11 +86,11 @@ Canvas Shrink(const Canvas& big, int factor) {
 
 Canvas FromTexture(const kel::Texture& t, vec2 extent) {
   Canvas c(t.width(), t.height(), extent);
-  for (int y = 0; y < c.height; ++y) {
-    for (int x = 0; x < c.width; ++x) {
-      vec4 s = t.GetPixel(x, y);
-      c.at(x, y) = vec4(vec3(s) * s.a, s.a);
-    }
+  const std::vector<uint8_t> px = t.CopyPixels();
+  if (px.size() < c.px.size() * 4) return c;
+  for (size_t i = 0; i < c.px.size(); ++i) {
+    vec4 s = vec4(px[i * 4], px[i * 4 + 1], px[i * 4 + 2], px[i * 4 + 3]) / 255.0f;
+    c.px[i] = vec4(vec3(s) * s.a, s.a);
   }
   return c;
 }
