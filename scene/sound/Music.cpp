@@ -51,9 +51,10 @@ int Section(int bar) {
 
 // The stereo mix, a send to the room and a send to the echoes.
 struct Bus {
-  explicit Bus(double sampleRate)
+  // `loopFrames`: the loop's length at this rate, which the overhang folds back into.
+  Bus(double sampleRate, size_t loopFrames)
       : rate(sampleRate),
-        loop(Count(kLoop, sampleRate)),
+        loop(loopFrames),
         left(Count(kLoop + kOverhang, sampleRate), 0.0f),
         right(left.size(), 0.0f),
         room(left.size(), 0.0f),
@@ -360,12 +361,11 @@ void Melody(Bus& bus) {
 
 }  // namespace song
 
-}  // namespace
-
-kel::AudioClipPtr MusicLoop() {
+// The whole mix, `loop` frames long (the overhang folded back into it).
+kel::AudioClipPtr SynthesiseMusic(const char* name, size_t loop) {
   using namespace song;
   const double rate = kMusicRate;
-  Bus bus(rate);
+  Bus bus(rate, loop);
   Pads(bus);
   Bass(bus);
   Arpeggio(bus);
@@ -391,7 +391,6 @@ kel::AudioClipPtr MusicLoop() {
   }
 
   // Fold the overhang onto the start: what rings past the end is heard again as the loop begins.
-  const size_t loop = bus.loop;
   for (size_t i = loop; i < bus.left.size(); ++i) {
     bus.left[i - loop] += bus.left[i];
     bus.right[i - loop] += bus.right[i];
@@ -414,7 +413,16 @@ kel::AudioClipPtr MusicLoop() {
     stereo[2 * i + 1] = bus.right[from];
   }
   Normalize(stereo, kPeak);
-  return AtKindLoudness(kel::AudioClip::FromSamples("music1", std::move(stereo), kMusicRate, 2));
+  return AtKindLoudness(kel::AudioClip::FromSamples(name, std::move(stereo), kMusicRate, 2));
+}
+
+}  // namespace
+
+kel::AudioClipPtr MusicLoop() {
+  const char* name = "music1";
+  const size_t loop = synth::Count(song::kLoop, kMusicRate);
+  return kel::AudioClip::Later(name, loop, kMusicRate, 2,
+                               [name, loop] { return SynthesiseMusic(name, loop); });
 }
 
 }  // namespace scene
