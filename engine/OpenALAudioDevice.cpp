@@ -68,9 +68,10 @@ std::shared_ptr<const Peaks> PeaksOf(const AudioClip& clip);
 // One AL source per voice; one AL buffer per clip, made the first time a voice is given the clip
 // and kept while the clip lives. Once AL holds its copy, a clip that can synthesise its samples
 // again lets go of its own, so a sound sits in memory once; the device reads only what it worked
-// out from them then (the peaks, the clip's gain) and never asks the clip for them again. The same
-// class records: then the AL device is a loopback device that mixes only when Advance asks, into a
-// WAV file.
+// out from them then (the peaks, the clip's gain) and never asks the clip for them again. While
+// content workers run (one may be reading those samples) the clip keeps them until a frame after
+// the workers are done. The same class records: then the AL device is a loopback device that
+// mixes only when Advance asks, into a WAV file.
 //
 // The mix never clips: OpenAL mixes the voices itself, so the device keeps a budget over them.
 // Each clip has a table of its loudest sample per hundredth of a second; before every frame and
@@ -184,7 +185,8 @@ class OpenALAudioDevice final : public AudioDevice {
     std::weak_ptr<const AudioClip> clip;
     ALuint buffer = 0;
     std::shared_ptr<const Peaks> peaks;
-    float gain = 1.0f;  // the clip's own
+    float gain = 1.0f;          // the clip's own
+    bool releaseLater = false;  // the clip kept its samples while content workers ran
   };
 
   OpenALAudioDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
@@ -230,6 +232,9 @@ class OpenALAudioDevice final : public AudioDevice {
     return value;
   }
   const Buffer* BufferFor(const AudioClipPtr& clip);
+  // Lets the clip's samples go now, or once no content workers run.
+  void ReleaseSamples(Buffer& buffer);
+  void ReleaseKeptSamples();
   // Adds the loudest the voice will play in each coming step, as a share of full scale.
   void AddLoudestAhead(const Voice& v, std::vector<float>& steps) const;
   // Sets the master gain's duck for the voices playing now; `seconds` since the last call lets it
@@ -250,6 +255,7 @@ class OpenALAudioDevice final : public AudioDevice {
   std::unordered_map<VoiceId, Voice> voices_;
   VoiceId nextId_ = 1;
   std::unordered_map<const AudioClip*, Buffer> buffers_;
+  bool samplesKept_ = false;  // some buffer's clip is to let go of its samples later
   bool toldOutOfVoices_ = false;
   float master_ = 1.0f;
   float duck_ = 1.0f;
@@ -533,10 +539,25 @@ const OpenALAudioDevice::Buffer* OpenALAudioDevice::BufferFor(const AudioClipPtr
   }
   Buffer& made = buffers_[clip.get()];
   made = Buffer{clip, buffer, PeaksOf(*clip), clip->gain()};
+  ReleaseSamples(made);
+  return &made;
+}
+
+void OpenALAudioDevice::ReleaseSamples(Buffer& buffer) {
+  AudioClipPtr clip = buffer.clip.lock();
+  if (!clip || !clip->later()) return;
   // A worker synthesising another sound may be reading this one's samples (a clip built on
   // another), so they stay while any runs.
-  if (clip->later() && !ContentPainter::AnyRunning()) clip->ReleaseSamples();
-  return &made;
+  buffer.releaseLater = ContentPainter::AnyRunning();
+  samplesKept_ = samplesKept_ || buffer.releaseLater;
+  if (!buffer.releaseLater) clip->ReleaseSamples();
+}
+
+void OpenALAudioDevice::ReleaseKeptSamples() {
+  if (!samplesKept_ || ContentPainter::AnyRunning()) return;
+  samplesKept_ = false;
+  for (auto& [key, buffer] : buffers_)
+    if (buffer.releaseLater) ReleaseSamples(buffer);
 }
 
 void OpenALAudioDevice::SetClip(VoiceId voice, AudioClipPtr clip) {
@@ -620,6 +641,7 @@ void OpenALAudioDevice::KeepMixBudget(double seconds) {
 }
 
 void OpenALAudioDevice::Advance(double seconds) {
+  ReleaseKeptSamples();
   if (!(seconds > 0.0)) return;
   Bind();
   WatchOutput(seconds);

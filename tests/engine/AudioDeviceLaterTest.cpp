@@ -1,7 +1,7 @@
 // Sounds made when first wanted, as the devices meet them: the null device times them by their
 // declared length and never synthesises them; the mixer synthesises each once, takes its copy, and
-// the clip lets go of its own, unless content workers are running, and plays and records exactly
-// as a clip that kept its samples.
+// the clip lets go of its own (once no content workers are running), and plays and records
+// exactly as a clip that kept its samples.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -120,14 +120,26 @@ TEST(LaterClipDeviceTest, TheMixerKeepsTheOnlyCopyAndRecordsAsIfTheClipHadKeptIt
   EXPECT_EQ(*later.made, 2);
 }
 
-TEST(LaterClipDeviceTest, WhileContentWorkersRunAClipKeepsItsSamples) {
-  kel::ContentPainter painter;
-  painter.Start(1);
+TEST(LaterClipDeviceTest, WhileContentWorkersRunAClipKeepsItsSamplesUntilTheNextFrame) {
+  std::string error;
+  std::unique_ptr<AudioDevice> recorder =
+      kel::MakeWaveWriterAudioDevice(TempPath("workers.wav"), &error);
+  if (!recorder) GTEST_SKIP() << "no loopback mixer here: " << error;
+  auto painter = std::make_unique<kel::ContentPainter>();
+  painter->Start(1);
   CountedClip later = LaterTone("tone", kRate / 10, 0.5f, 1.0f);
-  if (Recording(later.clip, 1, 6).empty()) GTEST_SKIP() << "no loopback mixer here";
+  kel::VoiceId voice = recorder->CreateVoice();
+  recorder->SetClip(voice, later.clip);
+  recorder->Play(voice);
+  recorder->Advance(1.0 / 60.0);
   EXPECT_TRUE(later.clip->synthesised()) << "a worker may be reading them";
-  painter.Stop();
+  painter.reset();
+  recorder->Advance(1.0 / 60.0);
+  EXPECT_FALSE(later.clip->synthesised()) << "let go of once the workers are done";
+  EXPECT_TRUE(recorder->IsPlaying(voice));
   EXPECT_EQ(*later.made, 1);
+  recorder.reset();
+  std::filesystem::remove(TempPath("workers.wav"));
 }
 
 }  // namespace
