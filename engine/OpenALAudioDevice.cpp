@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/AudioDevice.h"
+#include "engine/ContentPainter.h"
 #include "engine/Log.h"
 
 #if __has_include(<unistd.h>)
@@ -65,8 +66,12 @@ struct Peaks {
 std::shared_ptr<const Peaks> PeaksOf(const AudioClip& clip);
 
 // One AL source per voice; one AL buffer per clip, made the first time a voice is given the clip
-// and kept while the clip lives. The same class records: then the AL device is a loopback device
-// that mixes only when Advance asks, into a WAV file.
+// and kept while the clip lives. Once AL holds its copy, a clip that can synthesise its samples
+// again lets go of its own, so a sound sits in memory once; the device reads only what it worked
+// out from them then (the peaks, the clip's gain) and never asks the clip for them again. While
+// content workers run (one may be reading those samples) the clip keeps them until a frame after
+// the workers are done. The same class records: then the AL device is a loopback device that
+// mixes only when Advance asks, into a WAV file.
 //
 // The mix never clips: OpenAL mixes the voices itself, so the device keeps a budget over them.
 // Each clip has a table of its loudest sample per hundredth of a second; before every frame and
@@ -170,6 +175,7 @@ class OpenALAudioDevice final : public AudioDevice {
     std::shared_ptr<const Peaks> peaks;
     // As the owner set them; AL hears the gain times the clip's own gain.
     float gain = 1.0f;
+    float clipGain = 1.0f;
     float pitch = 1.0f;
     bool looping = false;
     Wanted wanted = Wanted::Stopped;
@@ -179,6 +185,8 @@ class OpenALAudioDevice final : public AudioDevice {
     std::weak_ptr<const AudioClip> clip;
     ALuint buffer = 0;
     std::shared_ptr<const Peaks> peaks;
+    float gain = 1.0f;          // the clip's own
+    bool releaseLater = false;  // the clip kept its samples while content workers ran
   };
 
   OpenALAudioDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
@@ -197,9 +205,11 @@ class OpenALAudioDevice final : public AudioDevice {
     auto it = voices_.find(voice);
     return it == voices_.end() ? nullptr : &it->second;
   }
-  void ApplyGain(const Voice& v) const {
-    float clipGain = v.clip ? v.clip->gain() : 1.0f;
-    alSourcef(v.source, AL_GAIN, v.gain * clipGain);
+  void ApplyGain(const Voice& v) const { alSourcef(v.source, AL_GAIN, v.gain * v.clipGain); }
+  // The buffer's (or nothing's) peaks and gain; a voice with no buffer plays nothing.
+  static void TakeBuffer(Voice& v, const Buffer* buffer) {
+    v.peaks = buffer ? buffer->peaks : nullptr;
+    v.clipGain = buffer ? buffer->gain : 1.0f;
   }
   int State(VoiceId voice) const {
     const Voice* v = Find(voice);
@@ -222,6 +232,9 @@ class OpenALAudioDevice final : public AudioDevice {
     return value;
   }
   const Buffer* BufferFor(const AudioClipPtr& clip);
+  // Lets the clip's samples go now, or once no content workers run.
+  void ReleaseSamples(Buffer& buffer);
+  void ReleaseKeptSamples();
   // Adds the loudest the voice will play in each coming step, as a share of full scale.
   void AddLoudestAhead(const Voice& v, std::vector<float>& steps) const;
   // Sets the master gain's duck for the voices playing now; `seconds` since the last call lets it
@@ -242,6 +255,7 @@ class OpenALAudioDevice final : public AudioDevice {
   std::unordered_map<VoiceId, Voice> voices_;
   VoiceId nextId_ = 1;
   std::unordered_map<const AudioClip*, Buffer> buffers_;
+  bool samplesKept_ = false;  // some buffer's clip is to let go of its samples later
   bool toldOutOfVoices_ = false;
   float master_ = 1.0f;
   float duck_ = 1.0f;
@@ -433,7 +447,7 @@ void OpenALAudioDevice::RebuildVoice(Voice& v) {
   alSource3f(v.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
   const Buffer* buffer = BufferFor(v.clip);
   alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer ? buffer->buffer : 0));
-  v.peaks = buffer ? buffer->peaks : nullptr;
+  TakeBuffer(v, buffer);
   alSourcef(v.source, AL_PITCH, v.pitch);
   alSourcei(v.source, AL_LOOPING, v.looping ? AL_TRUE : AL_FALSE);
   ApplyGain(v);
@@ -524,8 +538,26 @@ const OpenALAudioDevice::Buffer* OpenALAudioDevice::BufferFor(const AudioClipPtr
     return nullptr;
   }
   Buffer& made = buffers_[clip.get()];
-  made = Buffer{clip, buffer, PeaksOf(*clip)};
+  made = Buffer{clip, buffer, PeaksOf(*clip), clip->gain()};
+  ReleaseSamples(made);
   return &made;
+}
+
+void OpenALAudioDevice::ReleaseSamples(Buffer& buffer) {
+  AudioClipPtr clip = buffer.clip.lock();
+  if (!clip || !clip->later()) return;
+  // A worker synthesising another sound may be reading this one's samples (a clip built on
+  // another), so they stay while any runs.
+  buffer.releaseLater = ContentPainter::AnyRunning();
+  samplesKept_ = samplesKept_ || buffer.releaseLater;
+  if (!buffer.releaseLater) clip->ReleaseSamples();
+}
+
+void OpenALAudioDevice::ReleaseKeptSamples() {
+  if (!samplesKept_ || ContentPainter::AnyRunning()) return;
+  samplesKept_ = false;
+  for (auto& [key, buffer] : buffers_)
+    if (buffer.releaseLater) ReleaseSamples(buffer);
 }
 
 void OpenALAudioDevice::SetClip(VoiceId voice, AudioClipPtr clip) {
@@ -538,7 +570,7 @@ void OpenALAudioDevice::SetClip(VoiceId voice, AudioClipPtr clip) {
   v.wanted = Wanted::Stopped;
   const Buffer* buffer = BufferFor(clip);
   alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer ? buffer->buffer : 0));
-  v.peaks = buffer ? buffer->peaks : nullptr;
+  TakeBuffer(v, buffer);
   v.clip = std::move(clip);
   ApplyGain(v);
 }
@@ -573,7 +605,7 @@ void OpenALAudioDevice::AddLoudestAhead(const Voice& v, std::vector<float>& step
   // OpenAL plays a mono sound from the middle at no more than this in each speaker (a -3 dB pan
   // law; older versions use -4.5 dB); a stereo sound's channels reach their speakers whole.
   const float pan = v.clip->channels() == 1 ? 0.75f : 1.0f;
-  const float gain = pan * v.gain * v.clip->gain();
+  const float gain = pan * v.gain * v.clipGain;
   // Pitch moves the voice through its clip faster or slower than the clock.
   for (int k = 0; k < kLookAheadSteps; ++k) {
     // A step either side: the voices' places are read one after another while the mixer runs.
@@ -609,6 +641,7 @@ void OpenALAudioDevice::KeepMixBudget(double seconds) {
 }
 
 void OpenALAudioDevice::Advance(double seconds) {
+  ReleaseKeptSamples();
   if (!(seconds > 0.0)) return;
   Bind();
   WatchOutput(seconds);

@@ -147,20 +147,23 @@ kel::AudioClipPtr VideoAmbience() {
   using namespace synth;  // NOLINT: the synthesiser's parts
   constexpr int kRate = kMusicRate;
   constexpr double kLength = 12.0;
-  Noise noise(5077);
-  Svf band;
-  std::vector<float> samples(Count(kLength, kRate));
-  for (size_t i = 0; i < samples.size(); ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    // One slow breath over the loop, silent at both ends so the loop has no seam.
-    const double breath = 0.5 - 0.5 * std::cos(kTwoPi * t / kLength);
-    band.Set(220.0 + 520.0 * breath, 0.8, kRate);
-    const float v = band.Process(0.4f * noise.White() + 1.6f * noise.Brown()).band;
-    samples[i] = v * static_cast<float>(breath);
-  }
-  // Far below the effects: at full effect volume it is a whisper under the music.
-  Normalize(samples, 0.2f);
-  return kel::AudioClip::FromSamples("videoAmbience", std::move(samples), kRate);
+  const size_t frames = Count(kLength, kRate);
+  return kel::AudioClip::Later("videoAmbience", frames, kRate, 1, [frames] {
+    Noise noise(5077);
+    Svf band;
+    std::vector<float> samples(frames);
+    for (size_t i = 0; i < samples.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      // One slow breath over the loop, silent at both ends so the loop has no seam.
+      const double breath = 0.5 - 0.5 * std::cos(kTwoPi * t / kLength);
+      band.Set(220.0 + 520.0 * breath, 0.8, kRate);
+      const float v = band.Process(0.4f * noise.White() + 1.6f * noise.Brown()).band;
+      samples[i] = v * static_cast<float>(breath);
+    }
+    // Far below the effects: at full effect volume it is a whisper under the music.
+    Normalize(samples, 0.2f);
+    return kel::AudioClip::FromSamples("videoAmbience", std::move(samples), kRate);
+  });
 }
 
 kel::Object& BuildBackgroundVideo(kel::Scene& scene) {

@@ -51,9 +51,10 @@ int Section(int bar) {
 
 // The stereo mix, a send to the room and a send to the echoes.
 struct Bus {
-  explicit Bus(double sampleRate)
+  // `loopFrames`: the loop's length at this rate, which the overhang folds back into.
+  Bus(double sampleRate, size_t loopFrames)
       : rate(sampleRate),
-        loop(Count(kLoop, sampleRate)),
+        loop(loopFrames),
         left(Count(kLoop + kOverhang, sampleRate), 0.0f),
         right(left.size(), 0.0f),
         room(left.size(), 0.0f),
@@ -330,15 +331,40 @@ void Drums(Bus& bus) {
   bus.Add(kit.swell, 16 * kBar - 2.0 * kBeat, 0.08f, 0, 0.3f, 0);
 }
 
-Samples Bell(double rate, int midi, double held) {
+constexpr double kBellRing = 1.8;  // how long a bell rings on once let go
+
+size_t BellLength(double rate, double held) {
+  return Count(held + kBellRing, rate);
+}
+
+// How every bell fades, whatever its note, sample by sample for as long as the longest rings:
+// worked out once for all of them.
+struct BellFades {
+  BellFades(double rate, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+      double t = static_cast<double>(i) / rate;
+      brightness.push_back(Decay(t, 1.0));
+      shimmer.push_back(Decay(t, 0.3));
+      level.push_back(Decay(t, 2.2));
+      strike.push_back(Ease(t, 0.004));
+    }
+  }
+  Samples brightness, shimmer, level, strike;
+};
+
+// `fades` reaches at least as far as the bell rings.
+Samples Bell(double rate, int midi, double held, const BellFades& fades) {
   Fm glass(rate, 2.0), shimmer(rate, 3.5);
   double hz = NoteHz(midi);
-  return RenderAt(rate, held + 1.8, [&](double t) {
-    float v = glass.Next(hz, 2.5 * Decay(t, 1.0));
-    if (t < 0.4) v += 0.15f * shimmer.Next(2.0 * hz, 1.0) * Decay(t, 0.3);
-    float off = 1.0f - Ease(t - held, 1.8);
-    return v * Decay(t, 2.2) * Ease(t, 0.004) * off;
-  });
+  Samples out(BellLength(rate, held));
+  for (size_t i = 0; i < out.size(); ++i) {
+    double t = static_cast<double>(i) / rate;
+    float v = glass.Next(hz, 2.5 * fades.brightness[i]);
+    if (t < 0.4) v += 0.15f * shimmer.Next(2.0 * hz, 1.0) * fades.shimmer[i];
+    float off = 1.0f - Ease(t - held, kBellRing);
+    out[i] = v * fades.level[i] * fades.strike[i] * off;
+  }
+  return out;
 }
 
 void Melody(Bus& bus) {
@@ -352,20 +378,27 @@ void Melody(Bus& bus) {
                         {8, 2, 72},  {10, 1, 69}, {11, 1, 67}, {12, 4, 69},
                         {16, 2, 67}, {18, 1, 76}, {19, 1, 74}, {20, 4, 76},
                         {24, 2, 74}, {26, 1, 71}, {27, 1, 67}, {28, 4, 69}};
+  size_t longest = 0;
+  for (const Note& n : notes) longest = std::max(longest, BellLength(bus.rate, n.beats * kBeat));
+  const BellFades fades(bus.rate, longest);
+  // A note held as long as before sounds the same again.
+  std::map<std::pair<int, double>, Samples> bells;
   for (const Note& n : notes) {
-    bus.Add(Bell(bus.rate, n.midi, n.beats * kBeat), 16 * kBar + n.beat * kBeat, 0.2f, 0.1f, 0.5f,
-            0.35f);
+    auto key = std::make_pair(n.midi, n.beats);
+    auto found = bells.find(key);
+    if (found == bells.end())
+      found = bells.emplace(key, Bell(bus.rate, n.midi, n.beats * kBeat, fades)).first;
+    bus.Add(found->second, 16 * kBar + n.beat * kBeat, 0.2f, 0.1f, 0.5f, 0.35f);
   }
 }
 
 }  // namespace song
 
-}  // namespace
-
-kel::AudioClipPtr MusicLoop() {
+// The whole mix, `loop` frames long (the overhang folded back into it).
+kel::AudioClipPtr SynthesiseMusic(const char* name, size_t loop) {
   using namespace song;
   const double rate = kMusicRate;
-  Bus bus(rate);
+  Bus bus(rate, loop);
   Pads(bus);
   Bass(bus);
   Arpeggio(bus);
@@ -391,7 +424,6 @@ kel::AudioClipPtr MusicLoop() {
   }
 
   // Fold the overhang onto the start: what rings past the end is heard again as the loop begins.
-  const size_t loop = bus.loop;
   for (size_t i = loop; i < bus.left.size(); ++i) {
     bus.left[i - loop] += bus.left[i];
     bus.right[i - loop] += bus.right[i];
@@ -414,7 +446,16 @@ kel::AudioClipPtr MusicLoop() {
     stereo[2 * i + 1] = bus.right[from];
   }
   Normalize(stereo, kPeak);
-  return AtKindLoudness(kel::AudioClip::FromSamples("music1", std::move(stereo), kMusicRate, 2));
+  return AtKindLoudness(kel::AudioClip::FromSamples(name, std::move(stereo), kMusicRate, 2));
+}
+
+}  // namespace
+
+kel::AudioClipPtr MusicLoop() {
+  const char* name = "music1";
+  const size_t loop = synth::Count(song::kLoop, kMusicRate);
+  return kel::AudioClip::Later(name, loop, kMusicRate, 2,
+                               [name, loop] { return SynthesiseMusic(name, loop); });
 }
 
 }  // namespace scene

@@ -38,8 +38,19 @@ class Noise {
 enum class Wave { Sine, Triangle, Saw, Square };
 
 // What takes the corner off a jump at phase 0 of a wave moving `dt` cycles a sample (polyBLEP):
-// subtracted from a naive saw it leaves the band-limited one.
-double Blep(double phase, double dt);
+// subtracted from a naive saw it leaves the band-limited one. Inline: the pads' saws call it for
+// every sample of every voice.
+inline double Blep(double phase, double dt) {
+  if (phase < dt) {
+    double x = phase / dt;
+    return x + x - x * x - 1.0;
+  }
+  if (phase > 1.0 - dt) {
+    double x = (phase - 1.0) / dt;
+    return x * x + x + x + 1.0;
+  }
+  return 0.0;
+}
 
 // A phase-accumulating oscillator. Saw and square are band-limited (polyBLEP), so high notes and
 // fast sweeps do not alias into a whistle.
@@ -106,7 +117,15 @@ class Svf {
     float low, band, high;
   };
   void Set(double hz, double q, double sampleRate);
-  Out Process(float x);
+  // Inline: nearly every sound runs one or more of these for every sample.
+  Out Process(float x) {
+    float v3 = x - ic2_;
+    float v1 = a1_ * ic1_ + a2_ * v3;
+    float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
+    ic1_ = 2.0f * v1 - ic1_;
+    ic2_ = 2.0f * v2 - ic2_;
+    return {v2, v1, x - k_ * v1 - v2};
+  }
 
  private:
   float a1_ = 0.0f, a2_ = 0.0f, a3_ = 0.0f, k_ = 2.0f;

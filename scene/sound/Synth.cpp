@@ -27,18 +27,6 @@ float Noise::Brown() {
   return brown_;
 }
 
-double Blep(double phase, double dt) {
-  if (phase < dt) {
-    double x = phase / dt;
-    return x + x - x * x - 1.0;
-  }
-  if (phase > 1.0 - dt) {
-    double x = (phase - 1.0) / dt;
-    return x * x + x + x + 1.0;
-  }
-  return 0.0;
-}
-
 float Oscillator::Next(double hz) {
   double dt = std::clamp(hz / rate_, 0.0, 0.45);
   double out = 0.0;
@@ -112,15 +100,6 @@ void Svf::Set(double hz, double q, double sampleRate) {
   a1_ = static_cast<float>(a1);
   a2_ = static_cast<float>(g * a1);
   a3_ = static_cast<float>(g * g * a1);
-}
-
-Svf::Out Svf::Process(float x) {
-  float v3 = x - ic2_;
-  float v1 = a1_ * ic1_ + a2_ * v3;
-  float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
-  ic1_ = 2.0f * v1 - ic1_;
-  ic2_ = 2.0f * v2 - ic2_;
-  return {v2, v1, x - k_ * v1 - v2};
 }
 
 float Fm::Next(double hz, double index) {
