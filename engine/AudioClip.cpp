@@ -98,6 +98,7 @@ AudioClipPtr AudioClip::Later(std::string name, size_t frames, int sampleRate, i
   clip->frames_ = frames;
   clip->make_ = std::move(make);
   clip->ready_.store(false, std::memory_order_release);
+  clip->gainKnown_.store(false, std::memory_order_release);
   ContentPainter::NoteWaiting(clip);
   return clip;
 }
@@ -122,6 +123,7 @@ void AudioClip::SynthesiseNow() const {
         std::make_shared<const std::vector<float>>(frames_ * static_cast<size_t>(channels_), 0.0f);
     gain_ = 1.0f;
   }
+  gainKnown_.store(true, std::memory_order_release);
   ready_.store(true, std::memory_order_release);
 }
 

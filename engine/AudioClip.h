@@ -64,7 +64,7 @@ class AudioClip {
   // kept apart from the samples so a quiet clip keeps its full resolution. Devices apply it; the
   // samples, ToPcm16 and SaveWav leave it out.
   float gain() const {
-    Realise();
+    if (!gainKnown_.load(std::memory_order_acquire)) Realise();
     return gain_;
   }
   // Each sample through Pcm16.
@@ -94,6 +94,8 @@ class AudioClip {
   Synthesiser make_;
   mutable std::mutex makeMutex_;
   mutable std::atomic<bool> ready_{true};
+  // Kept when the samples are let go, so reading it never synthesises them again.
+  mutable std::atomic<bool> gainKnown_{true};
   mutable Samples samples_;
   mutable float gain_ = 1.0f;
 };

@@ -113,6 +113,8 @@ TEST(LaterContent, ASoundKnowsItsLengthAtOnceAndTakesSamplesAndGainFromItsSynthe
   EXPECT_EQ(quieter->frames(), 4000u);
 
   ASSERT_TRUE(clip->ReleaseSamples());
+  EXPECT_FLOAT_EQ(clip->gain(), 0.25f);
+  EXPECT_EQ(calls.load(), 1) << "the gain outlives the samples";
   EXPECT_EQ(clip->samples(), Chirp(5, 4000)->samples());
   EXPECT_EQ(calls.load(), 2);
 }
