@@ -8,8 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/AudioClip.h"
+#include "engine/Camera.h"
 #include "engine/ContentPainter.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Texture.h"
 
 namespace kel {
@@ -183,6 +189,50 @@ TEST(LaterContent, StoppedWorkersLeaveTheRestToBeMadeOnFirstUse) {
   }
   for (size_t i = 0; i < pictures.size(); ++i)
     ASSERT_EQ(pictures[i]->pixels(), Swirl(2000 + static_cast<uint32_t>(i), 48, 32)->pixels());
+}
+
+// A picture made later lives on the GPU alone once uploaded: it draws the same, is not painted
+// again however long it goes undrawn, and a picture painted in place keeps its pixels.
+TEST(LaterContent, AnUploadedPictureKeepsNoPixelsAndIsNeverPaintedAgainWhileItLives) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("later", 0, 0, 64, 64, 0);
+  SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  ASSERT_TRUE(sdl) << SDL_GetError();
+  {
+    Renderer renderer(sdl);
+    Scene scene;
+    scene.SetScreenSize({64, 64});
+    Object& cameraObject = scene.Create("Camera");
+    cameraObject.localPosition = glm::vec3(0.0f, 0.0f, -10.0f);
+    Camera& camera = cameraObject.Add<Camera>();
+    camera.orthographicSize = 1.0f;
+    scene.SetMainCamera(&camera);
+    std::atomic<int> calls{0};
+    auto later = LaterSwirl(7, &calls);
+    auto inPlace = Swirl(8, 48, 32);
+    Object& sprite = scene.Create("Sprite");
+    auto& look = sprite.Add<SpriteRenderer>();
+    look.texture = later;
+    look.size = glm::vec2(2.0f);
+    renderer.Render(scene);
+    const std::vector<uint8_t> first = renderer.Capture()->pixels();
+    EXPECT_FALSE(later->painted()) << "the GPU copy stands in for the pixels";
+    EXPECT_EQ(calls.load(), 1);
+    renderer.Preload(*inPlace);
+    EXPECT_TRUE(inPlace->painted());
+
+    // Long undrawn, then drawn again: still the GPU copy, and the same picture.
+    look.visible = false;
+    for (int frame = 0; frame < 400; ++frame) renderer.Render(scene);
+    look.visible = true;
+    renderer.Render(scene);
+    EXPECT_EQ(renderer.Capture()->pixels(), first);
+    EXPECT_EQ(calls.load(), 1);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
