@@ -159,10 +159,14 @@ std::shared_ptr<kel::Texture> PaintPlanet(const PlanetLook& look, int pixels) {
 }
 
 Levels PlanetLevels(const PlanetLook& look, int pixels) {
-  std::shared_ptr<kel::Texture> top = PaintPlanet(look, pixels);
-  // Average the halvings in premultiplied form, as every other level here is.
-  Canvas c = FromTexture(*top, vec2(1.0f));
-  return BlendedLevels(std::move(c), "planet-" + std::to_string(look.seed), 16, pixels);
+  // PaintPlanet's canvas is never smaller than four texels.
+  const int side = std::max(pixels, 4);
+  return BlendedLevelsLater(side, side, "planet-" + std::to_string(look.seed), 16, pixels,
+                            [look, pixels] {
+                              // Average the halvings in premultiplied form, as every other level
+                              // here is.
+                              return FromTexture(*PaintPlanet(look, pixels), vec2(1.0f));
+                            });
 }
 
 PlanetLook FirstPlanetLook() {
@@ -187,17 +191,19 @@ const Levels& FirstPlanet() {
 }
 
 kel::TexturePtr PlanetTrail() {
-  static const kel::TexturePtr trail = [] {
-    Canvas c(64, 32, vec2(1.0f));
+  constexpr int kLength = 64, kAcross = 32;
+  static const kel::TexturePtr trail = Later("planet-trail", kLength, kAcross, [] {
+    Canvas c(kLength, kAcross, vec2(1.0f));
     c.Light([](vec2 p) { return vec3(Gauss(p.y, 0.3f) * 0.85f + Gauss(p.y, 0.1f) * 0.3f); });
     return ToLight(c, "planet-trail");
-  }();
+  });
   return trail;
 }
 
 const Levels& PlanetHalo() {
-  static const Levels levels = [] {
-    Canvas c(128, kPlanetHaloExtent);
+  constexpr int kSide = 128;
+  static const Levels levels = LightLevelsLater(kSide, kSide, "planet-halo", 16, [] {
+    Canvas c(kSide, kPlanetHaloExtent);
     c.Light([](vec2 p) {
       const float r = glm::length(p);
       // A crisp rim hugging the globe's edge, and a soft glow that carries the planet out to
@@ -208,8 +214,8 @@ const Levels& PlanetHalo() {
       const float glow = 0.6f * std::exp(-out * out) * Smooth(0.55f, 1.0f, r);
       return vec3((rim + glow) * (1.0f - Smooth(0.8f * kPlanetHaloExtent, kPlanetHaloExtent, r)));
     });
-    return LightLevels(std::move(c), "planet-halo", 16);
-  }();
+    return c;
+  });
   return levels;
 }
 
