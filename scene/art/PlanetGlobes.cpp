@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <string>
@@ -87,9 +88,9 @@ Canvas PaintSphere(int pixels, const SphereStyle& style, F&& surface) {
   const float ct = std::cos(tilt), st = std::sin(tilt);
   const float haloStrength = style.halo >= 0.0f ? style.halo : style.rim;
   const vec3 haloColor = style.haloColor.x >= 0.0f ? style.haloColor : style.atmosphere;
-  c.Paint([&](vec2 picture) {
-    vec2 p = picture;
-    if (style.cell > 0.0f) p = (glm::floor(p / style.cell) + 0.5f) * style.cell;
+  Lattice noise;
+  // The globe at a picture point (the middle of its cell for a picture of cells).
+  auto globe = [&](vec2 p) {
     float r = glm::length(p);
     vec4 out(0.0f);
     if (r < 1.0f + aa) {
@@ -103,7 +104,7 @@ Canvas PaintSphere(int pixels, const SphereStyle& style, F&& surface) {
       sp.lon = std::atan2(sp.s.x, sp.s.z);
       sp.ndl = glm::dot(n, kLight);
       sp.p = p;
-      Shade shade = surface(sp);
+      Shade shade = surface(sp, noise);
       vec3 col;
       if (style.unlit) {
         col = shade.emission;
@@ -126,6 +127,23 @@ Canvas PaintSphere(int pixels, const SphereStyle& style, F&& surface) {
       float a = style.cell > 0.0f ? (r < 1.0f ? 1.0f : 0.0f) : Cover(r - 1.0f, aa);
       a *= shade.alpha;
       out = Pm(glm::min(col, vec3(1.0f)), a);
+    }
+    return out;
+  };
+  // A picture of cells shows one globe colour a cell: each is worked out once.
+  vec2 lastCell(std::numeric_limits<float>::quiet_NaN());
+  vec4 lastGlobe(0.0f);
+  c.Paint([&](vec2 picture) {
+    vec4 out;
+    if (style.cell > 0.0f) {
+      const vec2 p = (glm::floor(picture / style.cell) + 0.5f) * style.cell;
+      if (p != lastCell) {
+        lastCell = p;
+        lastGlobe = globe(p);
+      }
+      out = lastGlobe;
+    } else {
+      out = globe(picture);
     }
     float rp = glm::length(picture);
     if (haloStrength > 0.0f && rp > 1.0f - aa) {
@@ -277,11 +295,11 @@ Levels PaintSun(const PlanetInfo& info) {
   style.haloColor = vec3(1.0f, 0.62f, 0.18f);
   style.tilt = 0.0f;
   const vec3 hot(1.0f, 0.97f, 0.78f), mid = info.baseColor, cool = info.accentColor;
-  return SphereLevels(10, style, [=](const SurfacePoint& sp) {
-    Cells cells = SphereCells(sp.s, 16.0f, 1010u);
+  return SphereLevels(10, style, [=](const SurfacePoint& sp, Lattice& noise) {
+    Cells cells = noise.SphereCells(sp.s, 16.0f, 1010u);
     float granule = Smooth(0.0f, 0.35f, cells.second - cells.nearest);
-    float flow = SphereNoise(sp.s * 2.5f, 1011u, 4);
-    float spots = Smooth(0.9f, 0.95f, SphereNoise(sp.s * 2.4f, 1012u, 3));
+    float flow = noise.SphereNoise(sp.s * 2.5f, 1011u, 4);
+    float spots = Smooth(0.9f, 0.95f, noise.SphereNoise(sp.s * 2.4f, 1012u, 3));
     float limb = std::pow(std::max(sp.n.z, 0.0f), 0.45f);
     vec3 col = glm::mix(cool, mid, 0.35f + 0.65f * limb);
     col = glm::mix(col, hot, limb * limb * (0.45f + 0.2f * granule));
@@ -297,8 +315,8 @@ Levels PaintPixel(const PlanetInfo& info) {
   SphereStyle style;
   style.cell = 2.0f / 22.0f;
   style.tilt = 0.0f;
-  return SphereLevels(12, style, [=](const SurfacePoint& sp) {
-    float h = SphereNoise(sp.s * 1.4f, 1201u, 3);
+  return SphereLevels(12, style, [=](const SurfacePoint& sp, Lattice& noise) {
+    float h = noise.SphereNoise(sp.s * 1.4f, 1201u, 3);
     Shade s;
     if (std::abs(sp.s.y) > 0.86f) {
       s.albedo = vec3(0.92f, 0.96f, 1.0f);
@@ -322,9 +340,9 @@ Levels PaintDoge(const PlanetInfo& info) {
   style.rim = 0.35f;
   style.tilt = 0.0f;
   const vec3 cream = info.accentColor;
-  return SphereLevels(13, style, [=](const SurfacePoint& sp) {
+  return SphereLevels(13, style, [=](const SurfacePoint& sp, Lattice& noise) {
     // Fur: fine streaks that run down and out from the crown.
-    float streak = Fbm(vec2(sp.lon * 9.0f, sp.lat * 30.0f), 1301u, 3);
+    float streak = noise.Fbm(vec2(sp.lon * 9.0f, sp.lat * 30.0f), 1301u, 3);
     vec3 fur = info.baseColor * (0.82f + 0.3f * streak);
     // The cream of the muzzle, cheeks and chest, on the lower front.
     float muzzle = Smooth(0.55f, 0.35f, glm::length(vec2(sp.n.x * 0.8f, sp.n.y + 0.35f)));
@@ -346,10 +364,10 @@ Levels PaintObsidian(const PlanetInfo& info) {
   style.rim = 1.6f;
   style.halo = 1.1f;
   style.tilt = 0.0f;
-  return SphereLevels(14, style, [=](const SurfacePoint& sp) {
+  return SphereLevels(14, style, [=](const SurfacePoint& sp, Lattice& noise) {
     Shade s;
     // A faint swirl under the gloss, drawn in by the pull.
-    float swirl = Fbm(vec2(sp.lon * 3.0f + sp.lat * 6.0f, sp.lat * 4.0f), 1401u, 3);
+    float swirl = noise.Fbm(vec2(sp.lon * 3.0f + sp.lat * 6.0f, sp.lat * 4.0f), 1401u, 3);
     s.albedo = info.baseColor * (0.7f + 0.6f * swirl);
     s.emission = info.accentColor * (0.05f * swirl);
     s.specular = 0.9f;
@@ -365,11 +383,10 @@ Levels PaintStation(const PlanetInfo& info) {
   style.rim = 0.12f;
   style.tilt = 8.0f;
   const vec3 dish = glm::normalize(vec3(0.42f, 0.46f, 0.78f));
-  const float dishRadius = 0.34f;
-  return SphereLevels(15, style, [=](const SurfacePoint& sp) {
+  const float dishRadius = 0.34f, dishBeyond = std::cos(dishRadius) - 1e-3f;
+  return SphereLevels(15, style, [=](const SurfacePoint& sp, Lattice& noise) {
     vec3 steel = info.baseColor;
-    // Hull plates: a grid of latitude and longitude, each plate a little
-    // different.
+    // Hull plates: a grid of latitude and longitude, each plate a little different.
     float plateLat = sp.lat / (kPi / 18.0f);
     float plateLon = sp.lon / (kPi / 14.0f);
     float plate = Hash01(static_cast<uint32_t>(std::floor(plateLat) + 64),
@@ -383,7 +400,9 @@ Levels PaintStation(const PlanetInfo& info) {
     float trench = Smooth(0.035f, 0.015f, std::abs(sp.lat));
     col = glm::mix(col, info.accentColor * 0.5f, trench);
     // The great dish: a bowl, lit on the side away from the light.
-    float d = std::acos(std::clamp(glm::dot(sp.s, dish), -1.0f, 1.0f));
+    // Most of the globe lies well outside the dish and skips the arc cosine.
+    const float towardDish = glm::dot(sp.s, dish);
+    float d = towardDish < dishBeyond ? kPi : std::acos(std::clamp(towardDish, -1.0f, 1.0f));
     Shade s;
     if (d < dishRadius) {
       float t = d / dishRadius;
@@ -396,7 +415,8 @@ Levels PaintStation(const PlanetInfo& info) {
     // Windows on the night side.
     float night = 1.0f - Smooth(-0.1f, 0.2f, sp.ndl);
     float windows =
-        Smooth(0.8f, 0.9f, kel::ValueNoise(vec2(sp.lon * 60.0f, sp.lat * 60.0f), 1502u));
+        night > 0.0f ? Smooth(0.8f, 0.9f, noise.Noise(vec2(sp.lon * 60.0f, sp.lat * 60.0f), 1502u))
+                     : 0.0f;
     s.emission = vec3(1.0f, 0.82f, 0.5f) * (windows * night * 0.8f);
     s.albedo = col;
     s.specular = 0.25f;
@@ -410,10 +430,9 @@ Levels PaintCrystal(const PlanetInfo& info) {
   style.atmosphere = info.accentColor;
   style.rim = 0.9f;
   style.tilt = 0.0f;
-  return SphereLevels(17, style, [=](const SurfacePoint& sp) {
-    Cells cells = SphereCells(sp.s, 3.4f, 1701u);
-    // Each facet is flat: its own tone, as a cut stone turns its
-    // faces to the light.
+  return SphereLevels(17, style, [=](const SurfacePoint& sp, Lattice& noise) {
+    Cells cells = noise.SphereCells(sp.s, 3.4f, 1701u);
+    // Each facet is flat: its own tone, as a cut stone turns its faces to the light.
     float tone = Hash01(cells.id, 7u, 1702u);
     float edge = Smooth(0.04f, 0.0f, cells.second - cells.nearest);
     vec3 col = glm::mix(info.baseColor, info.accentColor, tone);
@@ -433,14 +452,14 @@ Levels PaintLava(const PlanetInfo& info) {
   style.rim = 0.7f;
   style.halo = 1.1f;
   style.tilt = 12.0f;
-  return SphereLevels(18, style, [=](const SurfacePoint& sp) {
-    Cells cells = SphereCells(sp.s, 3.4f, 1801u);
+  return SphereLevels(18, style, [=](const SurfacePoint& sp, Lattice& noise) {
+    Cells cells = noise.SphereCells(sp.s, 3.4f, 1801u);
     float gap = cells.second - cells.nearest;
     float crack = Smooth(0.12f, 0.0f, gap);
-    float heat = SphereNoise(sp.s * 2.0f, 1802u, 4);
+    float heat = noise.SphereNoise(sp.s * 2.0f, 1802u, 4);
     float pool = Smooth(0.7f, 0.82f, heat);
     Shade s;
-    s.albedo = info.baseColor * (0.7f + 0.5f * Fbm(vec2(sp.lon, sp.lat) * 6.0f, 1803u, 3));
+    s.albedo = info.baseColor * (0.7f + 0.5f * noise.Fbm(vec2(sp.lon, sp.lat) * 6.0f, 1803u, 3));
     vec3 glow = glm::mix(info.accentColor, vec3(1.0f, 0.9f, 0.45f), crack * crack);
     s.emission = glow * std::max(crack * (0.55f + 0.6f * heat), pool * 0.9f);
     return s;
@@ -452,10 +471,10 @@ Levels PaintFrost(const PlanetInfo& info) {
   style.atmosphere = vec3(0.72f, 0.9f, 1.0f);
   style.rim = 1.0f;
   style.tilt = -15.0f;
-  return SphereLevels(19, style, [=](const SurfacePoint& sp) {
-    Cells cells = SphereCells(sp.s, 4.2f, 1901u);
+  return SphereLevels(19, style, [=](const SurfacePoint& sp, Lattice& noise) {
+    Cells cells = noise.SphereCells(sp.s, 4.2f, 1901u);
     float crack = Smooth(0.05f, 0.0f, cells.second - cells.nearest);
-    float snow = SphereNoise(sp.s * 3.0f, 1902u, 4);
+    float snow = noise.SphereNoise(sp.s * 3.0f, 1902u, 4);
     vec3 col = glm::mix(info.accentColor, info.baseColor, 0.45f + 0.55f * snow);
     col = glm::mix(col, vec3(0.25f, 0.45f, 0.8f), crack * 0.7f);
     float sparkle = Smooth(0.985f, 1.0f,
@@ -476,10 +495,10 @@ Levels PaintNebula(const PlanetInfo& info) {
   style.rim = 0.8f;
   style.halo = 1.3f;
   style.tilt = 0.0f;
-  return SphereLevels(20, style, [=](const SurfacePoint& sp) {
+  return SphereLevels(20, style, [=](const SurfacePoint& sp, Lattice& noise) {
     vec2 q = sp.p * 2.2f;
-    vec2 warp(Fbm(q + 3.0f, 2001u, 3), Fbm(q + 11.0f, 2002u, 3));
-    float swirl = Fbm(Rotate(q, glm::length(q) * 1.3f) + warp * 2.4f, 2003u, 5);
+    vec2 warp(noise.Fbm(q + 3.0f, 2001u, 3), noise.Fbm(q + 11.0f, 2002u, 3));
+    float swirl = noise.Fbm(Rotate(q, glm::length(q) * 1.3f) + warp * 2.4f, 2003u, 5);
     float wisps = Smooth(0.35f, 0.8f, swirl);
     vec3 col = glm::mix(info.baseColor, info.accentColor, wisps);
     col = glm::mix(col, vec3(0.35f, 0.55f, 1.0f), Smooth(0.6f, 0.9f, warp.x) * 0.5f);
@@ -487,8 +506,7 @@ Levels PaintNebula(const PlanetInfo& info) {
                         Hash01(static_cast<uint32_t>((sp.p.x + 2.0f) * 70.0f),
                                static_cast<uint32_t>((sp.p.y + 2.0f) * 70.0f), 2004u));
     Shade s;
-    // A cloud of glowing gas: it shines more than it is lit, and thins towards
-    // its edge.
+    // A cloud of glowing gas: it shines more than it is lit, and thins towards its edge.
     s.albedo = col * 0.45f;
     s.emission = col * (0.25f + 0.55f * wisps) + vec3(1.0f) * star;
     s.alpha = 0.55f + 0.45f * Smooth(0.0f, 0.55f, sp.n.z) * (0.6f + 0.4f * wisps);
@@ -501,9 +519,9 @@ Levels PaintGold(const PlanetInfo& info) {
   style.atmosphere = vec3(1.0f, 0.85f, 0.45f);
   style.rim = 0.5f;
   style.tilt = 10.0f;
-  return SphereLevels(21, style, [=](const SurfacePoint& sp) {
-    // Polished metal shows the sky around it: a bright horizon band in the
-    // reflected direction, dark above and below.
+  return SphereLevels(21, style, [=](const SurfacePoint& sp, Lattice&) {
+    // Polished metal shows the sky around it: a bright horizon band in the reflected direction,
+    // dark above and below.
     vec3 r = glm::reflect(vec3(0.0f, 0.0f, -1.0f), sp.n);
     float sky = 0.25f + 0.75f * Gauss(r.y + 0.15f, 0.28f) + 0.4f * Gauss(r.x - 0.6f, 0.12f);
     // Engraved rings of latitude.

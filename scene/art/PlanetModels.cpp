@@ -87,11 +87,12 @@ Levels PaintCorona(uint32_t seed, float reach) {
   constexpr int kSide = 256;
   return LightLevelsLater(kSide, kSide, "planet-corona-" + std::to_string(seed), 32, [seed, reach] {
     Canvas c(kSide, reach);
+    Lattice noise;
     c.Light([&](vec2 p) {
       float r = glm::length(p);
       if (r < 0.9f) return vec3(0.0f);
       float a = AngleOf(p);
-      float rays = Fbm(vec2(a / kTwoPi * 24.0f, r * 0.6f), seed, 3);
+      float rays = noise.Fbm(vec2(a / kTwoPi * 24.0f, r * 0.6f), seed, 3);
       float fall = std::exp(-(r - 1.0f) / (0.25f + 0.5f * rays));
       vec3 tint = glm::mix(vec3(1.0f, 0.9f, 0.55f), vec3(1.0f, 0.42f, 0.1f), Smooth(1.0f, 2.0f, r));
       return tint * (fall * (0.25f + 0.6f * rays)) * (1.0f - Smooth(reach * 0.8f, reach, r));
@@ -113,6 +114,12 @@ kel::TexturePtr PaintFace(bool ears) {
     big.Paint([&](vec2 p) {
       vec4 out(0.0f);
       if (ears) {
+        // Well away from the box about either ear (mirrored onto the right) nothing covers the
+        // texel: the triangles' distances are at least the box's.
+        const vec2 fromBox = glm::max(glm::max(vec2(0.34f, 0.5f) - vec2(std::abs(p.x), p.y),
+                                               vec2(std::abs(p.x), p.y) - vec2(0.9f, 1.36f)),
+                                      vec2(0.0f));
+        if (glm::length(fromBox) > 0.05f + 2.0f * aa) return out;
         for (float side : {-1.0f, 1.0f}) {
           vec2 a(0.34f * side, 0.72f), b(0.9f * side, 0.5f), tip(0.72f * side, 1.36f);
           float ear = Triangle(p, a, b, tip) - 0.05f;
@@ -125,6 +132,8 @@ kel::TexturePtr PaintFace(bool ears) {
         }
         return out;
       }
+      // The eyes, nose and mouth lie well inside this box.
+      if (std::abs(p.x) > 0.5f || p.y > 0.35f || p.y < -0.5f) return out;
       for (float side : {-1.0f, 1.0f}) {
         // Eyes: dark almonds with a catch-light, looking sideways as the famous dog does.
         vec2 e = p - vec2(0.3f * side, 0.14f);
@@ -156,6 +165,7 @@ kel::TexturePtr PaintDisc(bool nearHalf, vec3 tint) {
   const std::string name = nearHalf ? "planet-disc-near" : "planet-disc-far";
   return Later(name, pixels, pixels, [nearHalf, tint, pixels, name] {
     Canvas c(pixels, kExtent);
+    Lattice noise;
     const float ratio = 0.26f, rt = glm::radians(-10.0f);
     c.Light([&](vec2 p) {
       vec2 q(std::cos(rt) * p.x + std::sin(rt) * p.y, -std::sin(rt) * p.x + std::cos(rt) * p.y);
@@ -164,7 +174,7 @@ kel::TexturePtr PaintDisc(bool nearHalf, vec3 tint) {
         float rho = std::sqrt(q.x * q.x + (q.y / ratio) * (q.y / ratio));
         if (rho > 1.15f && rho < 2.35f) {
           float f = (rho - 1.15f) / 1.2f;
-          float streak = Fbm(vec2(std::atan2(q.y / ratio, q.x) * 4.0f, rho * 9.0f), 1404u, 4);
+          float streak = noise.Fbm(vec2(std::atan2(q.y / ratio, q.x) * 4.0f, rho * 9.0f), 1404u, 4);
           // Hotter on the side that turns towards us.
           float doppler = 0.7f + 0.5f * Smooth(-1.5f, 1.5f, -q.x);
           vec3 col = glm::mix(vec3(1.0f, 0.92f, 1.0f), tint, Smooth(0.0f, 0.5f, f));
@@ -190,12 +200,13 @@ Levels PaintSwirl(uint32_t seed, vec3 tint, int arms, float reach) {
   return LightLevelsLater(
       kSide, kSide, "planet-swirl-" + std::to_string(seed), 32, [seed, tint, arms, reach] {
         Canvas c(kSide, reach);
+        Lattice noise;
         c.Light([&](vec2 p) {
           float r = glm::length(p);
           float theta = AngleOf(p);
           float spiral = theta - 2.0f * std::log(std::max(r, 0.05f));
           float arm = std::pow(0.5f + 0.5f * std::cos(static_cast<float>(arms) * spiral), 3.0f);
-          float n = Fbm(vec2(spiral * 2.0f, r * 4.0f), seed, 3);
+          float n = noise.Fbm(vec2(spiral * 2.0f, r * 4.0f), seed, 3);
           float fall = Smooth(0.3f, 0.6f, r) * (1.0f - Smooth(reach * 0.6f, reach, r));
           return tint * (arm * fall * (0.3f + 0.7f * n) * 0.55f);
         });

@@ -1,6 +1,7 @@
 // The planets' pictures are declared while a planet is built and painted when first wanted: a
 // planet that is never shown costs no painting, each picture paints at the size it promised, and
-// the same pixels come out whichever thread paints them and however often.
+// the same pixels come out whichever thread paints them and however often. The planets' own
+// noise, which remembers what it hashed, gives the kit's numbers to the bit.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,14 +11,18 @@
 #include <vector>
 
 #include "enemies/SetPlanetSkin.h"
+#include "engine/ImageDraw.h"
 #include "engine/Log.h"
 #include "engine/ParticleEffect.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "progress/PlanetCatalog.h"
 #include "scene/art/ArenaArt.h"
 #include "scene/art/ArtSprite.h"
+#include "scene/art/PaintKit.h"
 #include "scene/art/PlanetArt.h"
+#include "scene/art/PlanetPaint.h"
 
 namespace scene_test {
 
@@ -110,6 +115,37 @@ TEST(PlanetPicturesTest, WorkersPaintEveryPictureAtItsSizeAndAsTheCallingThreadD
     const kel::Texture& t = *pictures[i];
     ASSERT_EQ(t.pixels().size(), static_cast<size_t>(t.width()) * t.height() * 4) << t.name();
     EXPECT_EQ(t.pixels(), byWorkers[i]) << t.name();
+  }
+}
+
+TEST(PlanetPicturesTest, ThePlanetsNoiseIsTheKitsToTheBit) {
+  namespace paint = scene::paint;
+  scene::planets::detail::Lattice lattice;
+  kel::Random random(5u);
+  // More seeds than the lattice has places, so seeds share them.
+  std::vector<uint32_t> seeds;
+  for (uint32_t k = 0; k < 160; ++k) seeds.push_back(1u + k * 1013u + (k % 3) * 7u);
+  for (int row = 0; row < 4; ++row) {
+    glm::vec3 s(random.Range(-3.0f, 3.0f), random.Range(-3.0f, 3.0f), random.Range(-3.0f, 3.0f));
+    const float density = row % 2 ? 3.4f : 16.0f;
+    // Small steps walk through the cells as a row of texels does: the remembered corners and
+    // points serve most samples, and every seed in turn makes the others' places stale.
+    for (int step = 0; step < 200; ++step) {
+      s += glm::vec3(0.004f, 0.0011f, -0.0023f);
+      const glm::vec2 p(s.x * 7.0f, s.y * -5.0f);
+      for (uint32_t seed : seeds) {
+        SCOPED_TRACE(testing::Message() << "row " << row << " step " << step << " seed " << seed);
+        const int octaves = 1 + static_cast<int>(seed % 5);
+        ASSERT_EQ(lattice.Noise(p, seed), kel::ValueNoise(p, seed));
+        ASSERT_EQ(lattice.Fbm(p, seed, octaves), paint::Fbm(p, seed, octaves));
+        ASSERT_EQ(lattice.SphereNoise(s, seed, octaves), paint::SphereNoise(s, seed, octaves));
+        const paint::Cells mine = lattice.SphereCells(s, density, seed);
+        const paint::Cells kit = paint::SphereCells(s, density, seed);
+        ASSERT_EQ(mine.nearest, kit.nearest);
+        ASSERT_EQ(mine.second, kit.second);
+        ASSERT_EQ(mine.id, kit.id);
+      }
+    }
   }
 }
 
