@@ -11,6 +11,9 @@
 // when a planet rides its arm), so the shop shows each planet as it will fly. Sizes are in the
 // planet's own units: the globe has a radius of kGlobeRadius; a skin covers ±kSkinExtent globe
 // radii (the glow of the atmosphere reaches past the rim).
+//
+// Every picture here is declared at once with its size and painted when first wanted (a draw, or
+// the start-up painter's workers), so building a planet that is never shown costs no painting.
 #include <glm/glm.hpp>
 
 #include <array>
@@ -51,6 +54,7 @@ float PlanetArtExtent(const PlanetLook& look);
 // A fresh, uncached picture of `pixels` × `pixels`. It is lit from below, where the black hole
 // is when the planet rides its arm: the planet's own down always points at the centre.
 std::shared_ptr<kel::Texture> PaintPlanet(const PlanetLook& look, int pixels);
+// PaintPlanet's picture at halving resolutions, declared at once and painted when first wanted.
 Levels PlanetLevels(const PlanetLook& look, int pixels);
 PlanetLook FirstPlanetLook();
 const Levels& FirstPlanet();

@@ -8,6 +8,7 @@
 #include "engine/ImageDraw.h"
 #include "engine/Random.h"
 #include "scene/art/PaintKit.h"
+#include "scene/art/PlanetPaint.h"
 
 namespace scene::art {
 
@@ -31,13 +32,18 @@ std::shared_ptr<kel::Texture> PaintPlanet(const PlanetLook& look, int pixels) {
   struct Crater {
     vec3 at;
     float radius;
+    // Points whose cosine to the middle is below this lie well beyond the crater's reach (1.4
+    // radii), so most texels skip the arc cosine. The margin dwarfs any rounding of the two.
+    float beyond;
   };
   std::vector<Crater> craters;
   kel::Random random(look.seed * 7919u + 3u);
   for (int i = 0; i < look.craters; ++i) {
     float z = random.Range(-1.0f, 1.0f), a = random.Range(0.0f, kTwoPi);
     float s = std::sqrt(std::max(0.0f, 1.0f - z * z));
-    craters.push_back({vec3(s * std::cos(a), s * std::sin(a), z), random.Range(0.06f, 0.2f)});
+    const float radius = random.Range(0.06f, 0.2f);
+    craters.push_back(
+        {vec3(s * std::cos(a), s * std::sin(a), z), radius, std::cos(radius * 1.4f) - 1e-3f});
   }
 
   const float ringRatio = 0.3f;
@@ -58,6 +64,7 @@ std::shared_ptr<kel::Texture> PaintPlanet(const PlanetLook& look, int pixels) {
     return vec4(col * a, a);
   };
 
+  planets::detail::Lattice noise;
   c.Paint([&](vec2 p) {
     vec4 out = ringAt(p, false);
     float r = glm::length(p);
@@ -66,26 +73,27 @@ std::shared_ptr<kel::Texture> PaintPlanet(const PlanetLook& look, int pixels) {
       vec3 n(p.x / std::max(r, 1e-6f) * rr, p.y / std::max(r, 1e-6f) * rr,
              std::sqrt(1.0f - rr * rr));
       vec3 s(ct * n.x - st * n.y, st * n.x + ct * n.y, n.z);
-      float lat = std::asin(std::clamp(s.y, -1.0f, 1.0f));
+      // Only the bands and the city lights need the latitude.
+      auto latitude = [&s] { return std::asin(std::clamp(s.y, -1.0f, 1.0f)); };
       vec3 albedo;
       bool sea = false;
       bool land = false;
       if (look.bands > 0) {
-        float b = lat * static_cast<float>(look.bands) * 0.9f +
-                  (SphereNoise(s * 2.0f, look.seed, 4) - 0.5f) * look.bandTurbulence * 3.0f;
+        float b = latitude() * static_cast<float>(look.bands) * 0.9f +
+                  (noise.SphereNoise(s * 2.0f, look.seed, 4) - 0.5f) * look.bandTurbulence * 3.0f;
         float w = 0.5f + 0.5f * std::sin(b * 2.0f);
         albedo = glm::mix(look.base, look.second, w);
-        albedo *= 0.85f + 0.3f * SphereNoise(s * 6.0f + 3.0f, look.seed + 1u, 3);
-        float storm = Smooth(0.8f, 0.9f, SphereNoise(s * 3.0f + 11.0f, look.seed + 2u, 3));
+        albedo *= 0.85f + 0.3f * noise.SphereNoise(s * 6.0f + 3.0f, look.seed + 1u, 3);
+        float storm = Smooth(0.8f, 0.9f, noise.SphereNoise(s * 3.0f + 11.0f, look.seed + 2u, 3));
         albedo = glm::mix(albedo, look.third, storm);
       } else {
-        float h = SphereNoise(s * 1.5f, look.seed, 5);
+        float h = noise.SphereNoise(s * 1.5f, look.seed, 5);
         float seaLevel = 1.0f - look.land;
         if (h > seaLevel || look.land >= 1.0f) {
           land = true;
           float t = look.land >= 1.0f ? h : (h - seaLevel) / std::max(1.0f - seaLevel, 1e-3f);
           albedo = glm::mix(look.second, look.third, Smooth(0.15f, 0.75f, t));
-          albedo *= 0.82f + 0.36f * SphereNoise(s * 7.0f, look.seed + 5u, 3);
+          albedo *= 0.82f + 0.36f * noise.SphereNoise(s * 7.0f, look.seed + 5u, 3);
         } else {
           sea = true;
           float depth = (seaLevel - h) / std::max(seaLevel, 1e-3f);
@@ -96,9 +104,14 @@ std::shared_ptr<kel::Texture> PaintPlanet(const PlanetLook& look, int pixels) {
       }
       if (look.ice > 0.0f) {
         float edge = 1.0f - look.ice * 0.45f;
-        float caps =
-            Smooth(edge - 0.03f, edge + 0.03f,
-                   std::abs(s.y) + 0.08f * (SphereNoise(s * 4.0f, look.seed + 9u, 3) - 0.5f));
+        // The noise moves the caps' edge by 0.04 at most: well away from it the caps are known
+        // without the noise.
+        const float pole = std::abs(s.y);
+        float caps = pole < edge ? 0.0f : 1.0f;
+        if (std::abs(pole - edge) < 0.08f) {
+          caps = Smooth(edge - 0.03f, edge + 0.03f,
+                        pole + 0.08f * (noise.SphereNoise(s * 4.0f, look.seed + 9u, 3) - 0.5f));
+        }
         albedo = glm::mix(albedo, vec3(0.9f, 0.94f, 1.0f), caps);
         if (caps > 0.5f) {
           land = false;
@@ -106,7 +119,9 @@ std::shared_ptr<kel::Texture> PaintPlanet(const PlanetLook& look, int pixels) {
         }
       }
       for (const Crater& k : craters) {
-        float d = std::acos(std::clamp(glm::dot(s, k.at), -1.0f, 1.0f));
+        const float toward = glm::dot(s, k.at);
+        if (toward < k.beyond) continue;
+        float d = std::acos(std::clamp(toward, -1.0f, 1.0f));
         if (d > k.radius * 1.4f) continue;
         float floor = 1.0f - Smooth(k.radius * 0.85f, k.radius, d);
         float rim = Gauss(d - k.radius, k.radius * 0.14f);
@@ -114,7 +129,8 @@ std::shared_ptr<kel::Texture> PaintPlanet(const PlanetLook& look, int pixels) {
       }
       float cloud = 0.0f;
       if (look.clouds > 0.0f) {
-        float n = SphereNoise(vec3(s.x * 2.6f, s.y * 4.2f, s.z * 2.6f) + 5.0f, look.seed + 21u, 5);
+        float n =
+            noise.SphereNoise(vec3(s.x * 2.6f, s.y * 4.2f, s.z * 2.6f) + 5.0f, look.seed + 21u, 5);
         cloud = Smooth(1.0f - look.clouds, 1.0f - look.clouds + 0.22f, n);
         albedo = glm::mix(albedo, look.cloudColor, cloud * 0.9f);
       }
@@ -129,11 +145,11 @@ std::shared_ptr<kel::Texture> PaintPlanet(const PlanetLook& look, int pixels) {
             std::pow(std::max(glm::dot(n, h), 0.0f), 46.0f) * look.specular * (1.0f - cloud);
         col += vec3(1.0f, 0.94f, 0.84f) * shine;
       }
-      if (land && look.cityLights > 0.0f) {
+      if (land && look.cityLights > 0.0f && ndl < 0.15f) {
         float night = 1.0f - Smooth(-0.05f, 0.15f, ndl);
         float lon = std::atan2(s.x, s.z);
-        float dots =
-            Smooth(0.7f, 0.85f, kel::ValueNoise(vec2(lon * 30.0f, lat * 30.0f), look.seed + 31u));
+        float dots = Smooth(0.7f, 0.85f,
+                            noise.Noise(vec2(lon * 30.0f, latitude() * 30.0f), look.seed + 31u));
         col += vec3(1.0f, 0.72f, 0.38f) * (dots * night * look.cityLights * 0.9f * (1.0f - cloud));
       }
       // The atmosphere thickens towards the limb and glows most on the lit side.
@@ -159,10 +175,14 @@ std::shared_ptr<kel::Texture> PaintPlanet(const PlanetLook& look, int pixels) {
 }
 
 Levels PlanetLevels(const PlanetLook& look, int pixels) {
-  std::shared_ptr<kel::Texture> top = PaintPlanet(look, pixels);
-  // Average the halvings in premultiplied form, as every other level here is.
-  Canvas c = FromTexture(*top, vec2(1.0f));
-  return BlendedLevels(std::move(c), "planet-" + std::to_string(look.seed), 16, pixels);
+  // PaintPlanet's canvas is never smaller than four texels.
+  const int side = std::max(pixels, 4);
+  return BlendedLevelsLater(side, side, "planet-" + std::to_string(look.seed), 16, pixels,
+                            [look, pixels] {
+                              // Average the halvings in premultiplied form, as every other level
+                              // here is.
+                              return FromTexture(*PaintPlanet(look, pixels), vec2(1.0f));
+                            });
 }
 
 PlanetLook FirstPlanetLook() {
@@ -187,17 +207,19 @@ const Levels& FirstPlanet() {
 }
 
 kel::TexturePtr PlanetTrail() {
-  static const kel::TexturePtr trail = [] {
-    Canvas c(64, 32, vec2(1.0f));
+  constexpr int kLength = 64, kAcross = 32;
+  static const kel::TexturePtr trail = Later("planet-trail", kLength, kAcross, [] {
+    Canvas c(kLength, kAcross, vec2(1.0f));
     c.Light([](vec2 p) { return vec3(Gauss(p.y, 0.3f) * 0.85f + Gauss(p.y, 0.1f) * 0.3f); });
     return ToLight(c, "planet-trail");
-  }();
+  });
   return trail;
 }
 
 const Levels& PlanetHalo() {
-  static const Levels levels = [] {
-    Canvas c(128, kPlanetHaloExtent);
+  constexpr int kSide = 128;
+  static const Levels levels = LightLevelsLater(kSide, kSide, "planet-halo", 16, [] {
+    Canvas c(kSide, kPlanetHaloExtent);
     c.Light([](vec2 p) {
       const float r = glm::length(p);
       // A crisp rim hugging the globe's edge, and a soft glow that carries the planet out to
@@ -208,8 +230,8 @@ const Levels& PlanetHalo() {
       const float glow = 0.6f * std::exp(-out * out) * Smooth(0.55f, 1.0f, r);
       return vec3((rim + glow) * (1.0f - Smooth(0.8f * kPlanetHaloExtent, kPlanetHaloExtent, r)));
     });
-    return LightLevels(std::move(c), "planet-halo", 16);
-  }();
+    return c;
+  });
   return levels;
 }
 
