@@ -99,7 +99,7 @@ AudioClipPtr AudioClip::Later(std::string name, size_t frames, int sampleRate, i
   clip->make_ = std::move(make);
   clip->ready_.store(false, std::memory_order_release);
   clip->gainKnown_.store(false, std::memory_order_release);
-  ContentPainter::NoteWaiting(clip);
+  ContentPainter::NoteDeclared(clip);
   return clip;
 }
 

@@ -56,6 +56,11 @@ void ContentPainter::NoteWaiting(const std::shared_ptr<const Texture>& texture) 
   std::lock_guard<std::mutex> lock(waitingMutex);
   Prune(waitingTextures, [](const Texture& t) { return t.painted(); });
   waitingTextures.push_back(texture);
+}
+
+void ContentPainter::NoteDeclared(const std::shared_ptr<const Texture>& texture) {
+  NoteWaiting(texture);
+  std::lock_guard<std::mutex> lock(waitingMutex);
   Remember(everyTexture, texture);
 }
 
@@ -63,6 +68,11 @@ void ContentPainter::NoteWaiting(const std::shared_ptr<const AudioClip>& clip) {
   std::lock_guard<std::mutex> lock(waitingMutex);
   Prune(waitingClips, [](const AudioClip& c) { return c.synthesised(); });
   waitingClips.push_back(clip);
+}
+
+void ContentPainter::NoteDeclared(const std::shared_ptr<const AudioClip>& clip) {
+  NoteWaiting(clip);
+  std::lock_guard<std::mutex> lock(waitingMutex);
   Remember(everyClip, clip);
 }
 

@@ -33,7 +33,10 @@ class ContentPainter {
   // painter may be reading them.
   static bool AnyRunning();
 
-  // Called by Texture::Later and AudioClip::Later.
+  // Called by Texture::Later and AudioClip::Later: listed, and waiting to be made.
+  static void NoteDeclared(const std::shared_ptr<const Texture>& texture);
+  static void NoteDeclared(const std::shared_ptr<const AudioClip>& clip);
+  // Puts a piece (back) on the workers' list, say once its content was let go.
   static void NoteWaiting(const std::shared_ptr<const Texture>& texture);
   static void NoteWaiting(const std::shared_ptr<const AudioClip>& clip);
   // Pieces made with Later that are still alive and not made yet.

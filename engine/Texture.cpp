@@ -41,7 +41,7 @@ Texture::Texture(LaterTag, std::string name, int width, int height, Painter pain
 std::shared_ptr<Texture> Texture::Later(std::string name, int width, int height, Painter paint) {
   auto texture =
       std::make_shared<Texture>(LaterTag{}, std::move(name), width, height, std::move(paint));
-  if (texture->later()) ContentPainter::NoteWaiting(texture);
+  if (texture->later()) ContentPainter::NoteDeclared(texture);
   return texture;
 }
 
