@@ -282,7 +282,9 @@ void Game::Impl::ShowStartUpSplash() {
 // nothing makes nothing.
 void Game::Impl::MakeContentWhileSplashShows() {
   if (!window) return;
-  painter.Start(ContentPainter::DefaultThreads());
+  const auto started = std::chrono::steady_clock::now();
+  const int workers = ContentPainter::DefaultThreads();
+  painter.Start(workers);
   // Each picture goes up to the GPU as soon as it is painted and lets go of its pixels, so the
   // content is held once while the rest is made.
   std::vector<std::shared_ptr<const Texture>> pictures = ContentPainter::AllPictures();
@@ -310,6 +312,10 @@ void Game::Impl::MakeContentWhileSplashShows() {
   painter.Wait();
   uploadFinished();
   startUpSplash.reset();
+  const auto took = std::chrono::steady_clock::now() - started;
+  LogInfo("content made in " +
+          std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) +
+          " ms on " + std::to_string(workers) + " worker(s)");
 }
 
 std::unique_ptr<AudioDevice> Game::Impl::OpenHeadlessAudio() {

@@ -6,6 +6,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "engine/AudioClip.h"
 #include "engine/Texture.h"
@@ -122,7 +125,12 @@ std::vector<std::shared_ptr<const AudioClip>> ContentPainter::AllSounds() {
 int ContentPainter::DefaultThreads() {
   // Every core but the game's, up to four: more would finish a little sooner and hold a large
   // canvas each while they work.
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+#if defined(__linux__)
+  // The cores this process may run on, which a container or taskset may hold below the machine's.
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
+#endif
   return std::clamp(cores - 1, 1, 4);
 }
 
