@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "app/AttractMode.h"
@@ -31,6 +32,7 @@
 #include "engine/Screenshot.h"
 #include "engine/SdlDisplay.h"
 #include "engine/SdlInput.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/StateRegistry.h"
 #include "engine/TextRenderer.h"
 #include "engine/Texture.h"
@@ -288,6 +290,14 @@ void Game::Impl::MakeContentWhileSplashShows() {
   // Each picture goes up to the GPU as soon as it is painted and lets go of its pixels, so the
   // content is held once while the rest is made.
   std::vector<std::shared_ptr<const Texture>> pictures = ContentPainter::AllPictures();
+  // The sky's pictures stay on this side: the renderer bakes them into one picture of the
+  // screen from their pixels, again whenever the window changes size.
+  std::set<const Texture*> baked;
+  scene.ForEachObject([&baked](Object& o) {
+    if (const auto* sprite = o.Get<SpriteRenderer>(); sprite && sprite->isStatic && sprite->texture)
+      baked.insert(sprite->texture.get());
+  });
+  std::erase_if(pictures, [&baked](const auto& picture) { return baked.count(picture.get()) > 0; });
   auto uploadFinished = [&] {
     std::erase_if(pictures, [this](const std::shared_ptr<const Texture>& picture) {
       if (!picture->painted()) return false;
