@@ -1,7 +1,6 @@
 #include "engine/Screenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/Png.h"
 #include "engine/Renderer.h"
 
 namespace kel {
@@ -17,34 +17,6 @@ namespace {
 bool Fail(std::string* error, const std::string& why) {
   if (error) *error = why;
   return false;
-}
-
-// SDL_image reports no error when the file's last bytes cannot be written (its file is closed
-// without a look at the result), so the picture is encoded into memory and written here.
-size_t AppendToString(SDL_RWops* out, const void* bytes, size_t size, size_t count) {
-  auto* text = static_cast<std::string*>(out->hidden.unknown.data1);
-  text->append(static_cast<const char*>(bytes), size * count);
-  return count;
-}
-
-bool EncodePng(SDL_Surface* surface, std::string& png, std::string* error) {
-  SDL_RWops* out = SDL_AllocRW();
-  if (!out) return Fail(error, std::string("cannot encode the picture: ") + SDL_GetError());
-  // SDL_AllocRW leaves every hook unset; the encoder only writes, the others say "cannot".
-  out->type = SDL_RWOPS_UNKNOWN;
-  out->size = [](SDL_RWops*) -> Sint64 { return -1; };
-  out->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
-  out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  out->write = AppendToString;
-  out->close = [](SDL_RWops* self) {
-    SDL_FreeRW(self);
-    return 0;
-  };
-  out->hidden.unknown.data1 = &png;
-  if (IMG_SavePNG_RW(surface, out, 1) != 0) {
-    return Fail(error, std::string("cannot encode the picture: ") + IMG_GetError());
-  }
-  return true;
 }
 
 // A file cut short by a full disk is removed rather than left as a picture that does not open;
@@ -70,19 +42,42 @@ bool WriteFile(const std::string& path, const std::string& bytes, std::string* e
   if (regular) unlink(path.c_str());
   return Fail(error, "cannot write " + path + ": " + std::strerror(err));
 }
+
+// Past this, no file is a picture worth holding in memory (the largest picture, kPngMaxSide on
+// each side, fills a gibibyte as RGBA); a device that never ends stops here too.
+constexpr size_t kMaxPictureFile = size_t{1} << 30;
+
+bool ReadFile(const std::string& path, std::string& bytes, std::string* error) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(error, "cannot read " + path + ": " + std::strerror(errno));
+  char buffer[64 * 1024];
+  int err = 0;
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+    if (bytes.size() > kMaxPictureFile) {
+      close(fd);
+      return Fail(error, "cannot read " + path + ": the file is too large to be a picture");
+    }
+  }
+  close(fd);
+  if (err != 0) return Fail(error, "cannot read " + path + ": " + std::strerror(err));
+  return true;
+}
 }  // namespace
 
 bool SavePng(const Texture& picture, const std::string& path, std::string* error) {
   if (picture.width() == 0 || picture.height() == 0) return Fail(error, "the picture is empty");
-  // SDL only reads the pixels, but its signature wants them writable.
-  void* pixels = const_cast<uint8_t*>(picture.pixels().data());
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      pixels, picture.width(), picture.height(), 32, picture.width() * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return Fail(error, std::string("cannot wrap the picture: ") + SDL_GetError());
+  // Encoded into memory first, so a write that fails part-way is seen and its file removed.
   std::string png;
-  bool encoded = EncodePng(surface, png, error);
-  SDL_FreeSurface(surface);
-  return encoded && WriteFile(path, png, error);
+  std::string why;
+  if (!EncodePng(picture.width(), picture.height(), picture.pixels(), png, &why)) {
+    return Fail(error, "cannot encode the picture: " + why);
+  }
+  return WriteFile(path, png, error);
 }
 
 bool SaveScreenshot(const Renderer& renderer, const std::string& path, std::string* error) {
@@ -94,27 +89,15 @@ bool SaveScreenshot(const Renderer& renderer, const std::string& path, std::stri
 }
 
 std::shared_ptr<Texture> LoadPicture(const std::string& path, std::string* error) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) {
-    if (error) *error = "cannot read " + path + ": " + IMG_GetError();
+  std::string bytes;
+  if (!ReadFile(path, bytes, error)) return nullptr;
+  PngRead read = DecodePng(bytes);
+  if (!read.image) {
+    Fail(error, "cannot read " + path + ": " + read.error);
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) {
-    if (error) *error = "cannot convert " + path + ": " + SDL_GetError();
-    return nullptr;
-  }
-  auto picture = std::make_shared<Texture>(path, rgba->w, rgba->h);
-  if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    const uint8_t* row =
-        static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-    std::copy(row, row + static_cast<ptrdiff_t>(rgba->w) * 4,
-              picture->pixels().begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
-  }
-  if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  auto picture = std::make_shared<Texture>(path, read.image->width, read.image->height);
+  picture->pixels() = std::move(read.image->rgba);
   return picture;
 }
 

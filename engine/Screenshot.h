@@ -14,7 +14,8 @@ class Renderer;
 bool SaveScreenshot(const Renderer& renderer, const std::string& path,
                     std::string* error = nullptr);
 bool SavePng(const Texture& picture, const std::string& path, std::string* error = nullptr);
-// Any picture SDL_image reads, as straight-alpha RGBA; null (and why in *error) when it cannot.
+// A PNG file (engine/Png.h says which), as straight-alpha RGBA; null (and why in *error) when
+// it cannot be read.
 std::shared_ptr<Texture> LoadPicture(const std::string& path, std::string* error = nullptr);
 
 }  // namespace kel

@@ -12,7 +12,7 @@ kind="${1:-ci}"
 
 play=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libopenal-dev libbox2d-dev
+  libsdl2-dev libsdl2-ttf-dev zlib1g-dev libopenal-dev libbox2d-dev
   libfribidi-dev
   libglm-dev nlohmann-json3-dev libcli11-dev
   fonts-noto-core fonts-noto-cjk
@@ -41,7 +41,7 @@ esac
 # Elsewhere than Debian the names differ, so say what is needed and carry on if the build tools
 # are there; the build then names any library still missing.
 if [ ! -e /etc/debian_version ] || ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
-  by_hand="a C++20 compiler, CMake 3.25+, Ninja, pkg-config, SDL2 with SDL2_ttf and SDL2_image, OpenAL, Box2D 2.4, glm, nlohmann-json, CLI11 and the Noto fonts"
+  by_hand="a C++20 compiler, CMake 3.25+, Ninja, pkg-config, SDL2 with SDL2_ttf, zlib, OpenAL, Box2D 2.4, glm, nlohmann-json, CLI11 and the Noto fonts"
   [ "$kind" = play ] || by_hand+=", GoogleTest with GoogleMock, Google Benchmark, desktop-file-utils, AppStream and groff"
   echo "kelvane: not a Debian system with apt; install by hand: $by_hand" >&2
   for tool in cmake ninja c++; do

@@ -1,5 +1,6 @@
-// Every input the fuzzers were seeded with or have ever crashed on, through both store parsers,
-// so a fixed crash stays fixed in the normal (and the sanitizer) test build.
+// Every input the fuzzers were seeded with or have ever crashed on, through both store parsers
+// and the PNG reader, so a fixed crash stays fixed in the normal (and the sanitizer) test build.
+#include "fuzz/PngChecks.h"
 #include "fuzz/StoreChecks.h"
 #include "tests/engine/StoreTestSupport.h"
 
@@ -31,6 +32,17 @@ TEST(FuzzReplay, EveryKeptInputPassesBothParsers) {
     EXPECT_EQ(fuzz::CheckSaveFileBytes(bytes), "");
     EXPECT_EQ(fuzz::CheckPreferencesText(bytes), "");
   }
+}
+
+TEST(FuzzReplay, EveryKeptInputPassesThePngReader) {
+  bool seeded = false;
+  for (const auto& path : KeptInputs()) {
+    SCOPED_TRACE(path.string());
+    const std::string bytes = test::ReadBytes(path);
+    EXPECT_EQ(fuzz::CheckPngBytes(bytes), "");
+    seeded = seeded || path.parent_path().filename() == "png";
+  }
+  EXPECT_TRUE(seeded) << "no seed pictures under " << KELVANE_SOURCE_DIR << "/fuzz/corpus/png";
 }
 
 }  // namespace
