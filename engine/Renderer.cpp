@@ -158,38 +158,100 @@ struct Premultiplied {
   uint32_t r, g, b, a;
 };
 
-// The four texels around (u, v), in texels as 16.16 fixed point, weighted by nearness, edges
-// clamped (so a sprite's border never blends with the far side). Colours are weighted by their
-// alpha as well, so the clear texels around a shape do not darken its rim.
-[[gnu::always_inline]] inline Premultiplied SampleBilinear(const Sampler& tex, int64_t u,
-                                                           int64_t v) {
-  constexpr int64_t kHalf = 1 << 15;
-  const int64_t su = u - kHalf, sv = v - kHalf;
-  const int64_t iu = su >> 16, iv = sv >> 16;
-  const uint32_t fx = static_cast<uint32_t>((su >> 9) & 0x7F);
-  const uint32_t fy = static_cast<uint32_t>((sv >> 9) & 0x7F);
-  const int maxX = tex.width - 1, maxY = tex.height - 1;
-  const int x0 = static_cast<int>(std::clamp<int64_t>(iu, 0, maxX));
-  const int x1 = static_cast<int>(std::clamp<int64_t>(iu + 1, 0, maxX));
-  const int y0 = static_cast<int>(std::clamp<int64_t>(iv, 0, maxY));
-  const int y1 = static_cast<int>(std::clamp<int64_t>(iv + 1, 0, maxY));
-  const uint8_t* t[4] = {tex.texels + (static_cast<size_t>(y0) * tex.width + x0) * 4,
-                         tex.texels + (static_cast<size_t>(y0) * tex.width + x1) * 4,
-                         tex.texels + (static_cast<size_t>(y1) * tex.width + x0) * 4,
-                         tex.texels + (static_cast<size_t>(y1) * tex.width + x1) * 4};
-  const uint32_t w[4] = {(128 - fx) * (128 - fy), fx * (128 - fy), (128 - fx) * fy, fx * fy};
-  uint32_t r = 0, g = 0, b = 0, a = 0;
-  for (int i = 0; i < 4; ++i) {
-    const uint32_t ta = t[i][3];
-    if (ta == 0 || w[i] == 0) continue;
-    a += w[i] * ta;
-    r += w[i] * Mul255(t[i][0], ta);
-    g += w[i] * Mul255(t[i][1], ta);
-    b += w[i] * Mul255(t[i][2], ta);
+// Sampler::ClearAt along a span: the range of (u, v) that maps to the block found last is kept,
+// so most samples cost two comparisons.
+class ClearCursor {
+ public:
+  explicit ClearCursor(const Sampler& tex) : tex_(tex) {}
+
+  [[gnu::always_inline]] bool At(int64_t u, int64_t v) {
+    if (!tex_.clear) return false;
+    if (u < uLo_ || u >= uHi_ || v < vLo_ || v >= vHi_) Locate(u, v);
+    return clear_;
   }
-  // The weights sum to 2^14.
-  return {(r + 8192) >> 14, (g + 8192) >> 14, (b + 8192) >> 14, (a + 8192) >> 14};
+
+ private:
+  void Locate(int64_t u, int64_t v) {
+    const int bx = static_cast<int>(std::clamp<int64_t>(u >> 16, 0, tex_.width - 1)) / kClearBlock;
+    const int by = static_cast<int>(std::clamp<int64_t>(v >> 16, 0, tex_.height - 1)) / kClearBlock;
+    const int lastX = (tex_.width - 1) / kClearBlock, lastY = (tex_.height - 1) / kClearBlock;
+    uLo_ = bx == 0 ? INT64_MIN : static_cast<int64_t>(bx * kClearBlock) << 16;
+    uHi_ = bx == lastX ? INT64_MAX : static_cast<int64_t>((bx + 1) * kClearBlock) << 16;
+    vLo_ = by == 0 ? INT64_MIN : static_cast<int64_t>(by * kClearBlock) << 16;
+    vHi_ = by == lastY ? INT64_MAX : static_cast<int64_t>((by + 1) * kClearBlock) << 16;
+    clear_ = tex_.clear[by * tex_.blocksAcross + bx] != 0;
+  }
+
+  const Sampler& tex_;
+  int64_t uLo_ = 0, uHi_ = 0, vLo_ = 0, vHi_ = 0;  // empty until the first Locate
+  bool clear_ = false;
+};
+
+// A texel with its colour weighted by its alpha.
+[[gnu::always_inline]] inline Premultiplied Premultiply(const uint8_t* t) {
+  const uint32_t a = t[3];
+  if (a == 0) return {0, 0, 0, 0};
+  return {Mul255(t[0], a), Mul255(t[1], a), Mul255(t[2], a), a};
 }
+
+// Bilinear samples along one span: the four texels around (u, v), in texels as 16.16 fixed point,
+// weighted by nearness, edges clamped (so a sprite's border never blends with the far side).
+// Colours are weighted by their alpha as well, so the clear texels around a shape do not darken
+// its rim. A span steps across texels in order, so the pair of columns under the last sample is
+// kept (premultiplied) and the next sample usually needs one new column or none.
+class BilinearCursor {
+ public:
+  explicit BilinearCursor(const Sampler& tex) : tex_(tex) {}
+
+  [[gnu::always_inline]] Premultiplied Sample(int64_t u, int64_t v) {
+    constexpr int64_t kHalf = 1 << 15;
+    const int64_t su = u - kHalf, sv = v - kHalf;
+    const int64_t iu = su >> 16, iv = sv >> 16;
+    const uint32_t fx = static_cast<uint32_t>((su >> 9) & 0x7F);
+    const uint32_t fy = static_cast<uint32_t>((sv >> 9) & 0x7F);
+    if (iv != rowsAt_) {
+      const int maxY = tex_.height - 1;
+      const size_t y0 = static_cast<size_t>(std::clamp<int64_t>(iv, 0, maxY));
+      const size_t y1 = static_cast<size_t>(std::clamp<int64_t>(iv + 1, 0, maxY));
+      row0_ = tex_.texels + y0 * static_cast<size_t>(tex_.width) * 4;
+      row1_ = tex_.texels + y1 * static_cast<size_t>(tex_.width) * 4;
+      rowsAt_ = iv;
+      columnAt_ = kNone;
+    }
+    if (iu != columnAt_) {
+      if (iu == columnAt_ + 1) {
+        left0_ = right0_;
+        left1_ = right1_;
+      } else {
+        Column(iu, left0_, left1_);
+      }
+      Column(iu + 1, right0_, right1_);
+      columnAt_ = iu;
+    }
+    // The weights sum to 2^14.
+    const uint32_t w00 = (128 - fx) * (128 - fy), w01 = fx * (128 - fy), w10 = (128 - fx) * fy,
+                   w11 = fx * fy;
+    auto mix = [&](uint32_t Premultiplied::*c) {
+      return (w00 * left0_.*c + w01 * right0_.*c + w10 * left1_.*c + w11 * right1_.*c + 8192) >> 14;
+    };
+    return {mix(&Premultiplied::r), mix(&Premultiplied::g), mix(&Premultiplied::b),
+            mix(&Premultiplied::a)};
+  }
+
+ private:
+  static constexpr int64_t kNone = INT64_MIN / 2;
+  [[gnu::always_inline]] void Column(int64_t iu, Premultiplied& top, Premultiplied& bottom) const {
+    const size_t x = static_cast<size_t>(std::clamp<int64_t>(iu, 0, tex_.width - 1)) * 4;
+    top = Premultiply(row0_ + x);
+    bottom = Premultiply(row1_ + x);
+  }
+
+  const Sampler& tex_;
+  const uint8_t* row0_ = nullptr;
+  const uint8_t* row1_ = nullptr;
+  int64_t rowsAt_ = kNone, columnAt_ = kNone;
+  Premultiplied left0_{}, left1_{}, right0_{}, right1_{};
+};
 
 // Edge x at scanline y, computed from the edge's ends in a fixed order so the two triangles that
 // share an edge agree exactly on where it is and neither leaves a gap nor doubles a pixel.
@@ -237,6 +299,8 @@ void FillTriangle(const Framebuffer& fb, const Sampler& tex, bool additive, cons
   const int yStart = std::max(0, static_cast<int>(std::ceil(p0.y - 0.5f)));
   const int yEnd = std::min(fb.height, static_cast<int>(std::ceil(p2.y - 0.5f)));
   const bool longOnLeft = area > 0.0f;  // p1 lies right of the long edge p0-p2
+  ClearCursor clear(tex);
+  BilinearCursor sampler(tex);
   for (int y = yStart; y < yEnd; ++y) {
     const float yc = static_cast<float>(y) + 0.5f;
     const float xLong = EdgeX(p0, p2, yc);
@@ -258,8 +322,8 @@ void FillTriangle(const Framebuffer& fb, const Sampler& tex, bool additive, cons
       const int64_t du = static_cast<int64_t>(dudx * 65536.0f);
       const int64_t dv = static_cast<int64_t>(dvdx * 65536.0f);
       for (int x = x0; x < x1; ++x, fu += du, fv += dv) {
-        if (tex.ClearAt(fu, fv)) continue;
-        Premultiplied s = SampleBilinear(tex, fu, fv);
+        if (clear.At(fu, fv)) continue;
+        Premultiplied s = sampler.Sample(fu, fv);
         if (s.a == 0) continue;
         if (!white) {
           s.r = Mul255(Mul255(s.r, c0.r), c0.a);
@@ -284,8 +348,8 @@ void FillTriangle(const Framebuffer& fb, const Sampler& tex, bool additive, cons
       if (textured) {
         const int64_t fu = static_cast<int64_t>(u * 65536.0f),
                       fv = static_cast<int64_t>(w * 65536.0f);
-        if (tex.ClearAt(fu, fv)) continue;
-        Premultiplied s = SampleBilinear(tex, fu, fv);
+        if (clear.At(fu, fv)) continue;
+        Premultiplied s = sampler.Sample(fu, fv);
         if (s.a == 0) continue;
         sa = Mul255(s.a, ma);
         if (sa == 0) continue;
