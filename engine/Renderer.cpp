@@ -3,8 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
@@ -58,6 +63,8 @@ struct Framebuffer {
   uint32_t* pixels;
   int width, height;
   int pitch;  // in pixels
+  // Only these pixels are filled; each is filled as it would be without the limit.
+  int clipLeft = 0, clipTop = 0, clipRight = INT_MAX, clipBottom = INT_MAX;
 };
 
 struct Renderer::Buffers {
@@ -296,8 +303,8 @@ void FillTriangle(const Framebuffer& fb, const Sampler& tex, bool additive, cons
   const float c0f[4] = {static_cast<float>(c0.r), static_cast<float>(c0.g),
                         static_cast<float>(c0.b), static_cast<float>(c0.a)};
   // Pixel centres at half pixels; rows and columns are half-open so touching triangles tile.
-  const int yStart = std::max(0, static_cast<int>(std::ceil(p0.y - 0.5f)));
-  const int yEnd = std::min(fb.height, static_cast<int>(std::ceil(p2.y - 0.5f)));
+  const int yStart = std::max({0, fb.clipTop, static_cast<int>(std::ceil(p0.y - 0.5f))});
+  const int yEnd = std::min({fb.height, fb.clipBottom, static_cast<int>(std::ceil(p2.y - 0.5f))});
   const bool longOnLeft = area > 0.0f;  // p1 lies right of the long edge p0-p2
   ClearCursor clear(tex);
   BilinearCursor sampler(tex);
@@ -307,8 +314,10 @@ void FillTriangle(const Framebuffer& fb, const Sampler& tex, bool additive, cons
     const float xShort = yc < p1.y ? EdgeX(p0, p1, yc) : EdgeX(p1, p2, yc);
     const float xl = longOnLeft ? xLong : xShort, xr = longOnLeft ? xShort : xLong;
     const int x0 = std::max(0, static_cast<int>(std::ceil(xl - 0.5f)));
-    const int x1 = std::min(fb.width, static_cast<int>(std::ceil(xr - 0.5f)));
-    if (x0 >= x1) continue;
+    const int x1 = std::min({fb.width, fb.clipRight, static_cast<int>(std::ceil(xr - 0.5f))});
+    // The span starts where it would unclipped, so each pixel gets the same steps.
+    const int first = std::max(x0, fb.clipLeft);
+    if (first >= x1) continue;
     const float dx = static_cast<float>(x0) + 0.5f - p0.x, dy = yc - p0.y;
     float u = v[0]->tex_coord.x * tw + dudx * dx + dudy * dy;
     float w = v[0]->tex_coord.y * th + dvdx * dx + dvdy * dy;
@@ -321,7 +330,9 @@ void FillTriangle(const Framebuffer& fb, const Sampler& tex, bool additive, cons
       int64_t fu = static_cast<int64_t>(u * 65536.0f), fv = static_cast<int64_t>(w * 65536.0f);
       const int64_t du = static_cast<int64_t>(dudx * 65536.0f);
       const int64_t dv = static_cast<int64_t>(dvdx * 65536.0f);
-      for (int x = x0; x < x1; ++x, fu += du, fv += dv) {
+      fu += du * (first - x0);
+      fv += dv * (first - x0);
+      for (int x = first; x < x1; ++x, fu += du, fv += dv) {
         if (clear.At(fu, fv)) continue;
         Premultiplied s = sampler.Sample(fu, fv);
         if (s.a == 0) continue;
@@ -344,6 +355,7 @@ void FillTriangle(const Framebuffer& fb, const Sampler& tex, bool additive, cons
         ma = static_cast<uint32_t>(std::clamp(cr[3], 0.0f, 255.0f) + 0.5f);
         for (int i = 0; i < 4; ++i) cr[i] += col[i][0];
       }
+      if (x < first) continue;
       uint32_t sr = mr, sg = mg, sb = mb, sa = ma;
       if (textured) {
         const int64_t fu = static_cast<int64_t>(u * 65536.0f),
@@ -515,6 +527,97 @@ void Renderer::EvictUnused() {
   }
 }
 
+namespace {
+
+// A fingerprint of raw bytes, eight at a time: what a command or a run looks like, to tell when a
+// picture kept of it is stale.
+constexpr uint64_t kMixStart = 0xCBF29CE484222325ull;
+uint64_t Mix(uint64_t h, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  for (; size >= 8; size -= 8, p += 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 31;
+  }
+  for (; size > 0; --size, ++p) h = (h ^ *p) * 0x100000001B3ull;
+  return h;
+}
+
+// Unchanged light is kept in a picture once it covers this share of the screen.
+constexpr float kLightWorthArea = 0.02f;
+// A veil is kept when the moving things under it cover at most this share of the screen; they are
+// drawn again in blocks of this many pixels across.
+constexpr float kVeilWorthArea = 0.15f;
+constexpr int kVeilBlock = 16;
+
+// The pixels a box (x0, y0, x1, y1) covers.
+float Area(const glm::vec4& box) {
+  return box.z > box.x && box.w > box.y ? (box.z - box.x) * (box.w - box.y) : 0.0f;
+}
+
+// Dark gaps shorter than this stay inside a span of light: adding nothing costs less than a span.
+constexpr int kSpanGap = 16;
+
+// Finds the light's spans and clears its alpha, so that adding it leaves the picture's alpha be.
+void FindSpans(std::vector<uint32_t>& pixels, int width, int height,
+               std::vector<uint32_t>& spanRows, std::vector<uint16_t>& spans) {
+  spanRows.assign(static_cast<size_t>(height) + 1, 0);
+  spans.clear();
+  for (int y = 0; y < height; ++y) {
+    spanRows[y] = static_cast<uint32_t>(spans.size());
+    uint32_t* row = pixels.data() + static_cast<size_t>(y) * width;
+    int open = -1, last = -1;
+    for (int x = 0; x < width; ++x) {
+      row[x] &= 0xFFFFFFu;
+      if (row[x] == 0) continue;
+      if (open >= 0 && x - last > kSpanGap) {
+        spans.push_back(static_cast<uint16_t>(open));
+        spans.push_back(static_cast<uint16_t>(last + 1));
+        open = -1;
+      }
+      if (open < 0) open = x;
+      last = x;
+    }
+    if (open >= 0) {
+      spans.push_back(static_cast<uint16_t>(open));
+      spans.push_back(static_cast<uint16_t>(last + 1));
+    }
+  }
+  spanRows[height] = static_cast<uint32_t>(spans.size());
+}
+
+// Adds light to the picture, channel by channel up to 255: what drawing each part of it additively
+// would have summed to, since every part adds the same whatever lies under it.
+void AddLight(const uint32_t* light, int width, const std::vector<uint32_t>& spanRows,
+              const std::vector<uint16_t>& spans, uint32_t* pixels, int pitch, int rows) {
+  for (int y = 0; y < rows; ++y) {
+    const uint32_t* in = light + static_cast<size_t>(y) * width;
+    uint32_t* out = pixels + static_cast<size_t>(y) * pitch;
+    for (uint32_t s = spanRows[y]; s < spanRows[y + 1]; s += 2) {
+      int x = spans[s];
+      const int end = spans[s + 1];
+#if defined(__SSE2__)
+      for (; x + 4 <= end; x += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_adds_epu8(d, l));
+      }
+#endif
+      for (; x < end; ++x) {
+        const uint32_t l = in[x], d = out[x];
+        uint32_t sum = d & 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+          sum |= std::min<uint32_t>(255, ((d >> shift) & 0xFF) + ((l >> shift) & 0xFF)) << shift;
+        }
+        out[x] = sum;
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void Renderer::Draw(const DrawList& list, const glm::mat3& toPixels) {
   ++frame_;
   stats_ = {};
@@ -535,118 +638,241 @@ void Renderer::Draw(const DrawList& list, const glm::mat3& toPixels) {
                        locked ? surface_->w : 0, locked ? surface_->h : 0,
                        locked ? surface_->pitch / 4 : 0};
   const bool bake = baking_ && (!fillOurselves || locked);
-  size_t runs = 0, at = 0;
-  while (at < sorted_.size()) {
-    const bool still = sorted_[at]->key.isStatic;
-    size_t end = at;
-    while (end < sorted_.size() && sorted_[end]->key.isStatic == still) ++end;
-    if (still && bake) {
-      // The run at the back is baked whole; above that, the light at the run's start.
-      size_t baked = end;
-      const bool back = at == 0 && cleared;
-      if (!back) {
-        baked = at;
-        while (baked < end && sorted_[baked]->key.blend == BlendMode::Additive) ++baked;
-      }
-      if (baked > at) {
-        if (bakes_.size() <= runs) bakes_.resize(runs + 1);
-        if (DrawBaked(bakes_[runs++], back, at, baked, list, toPixels, fb, fillOurselves))
-          at = baked;
+  if (bake) Fingerprint(list, toPixels);
+  const size_t n = sorted_.size();
+  size_t at = 0, lights = 0;
+  if (bake && cleared) {
+    // The static run at the back is baked whole, with the clear under it.
+    size_t end = 0;
+    while (end < n && sorted_[end]->key.isStatic) ++end;
+    if (end > 0) {
+      uint64_t h = Mix(kMixStart, &clearColor_, sizeof clearColor_);
+      h = Mix(h, prints_.data(), end * sizeof(uint64_t));
+      if (DrawBaked(back_, true, Run{sorted_.data(), end}, h, list, toPixels, fb, fillOurselves)) {
+        at = end;
+        size_t veilAt = at, veilEnd;
+        while (veilAt < n && !sorted_[veilAt]->key.isStatic) ++veilAt;
+        for (veilEnd = veilAt; veilEnd < n && sorted_[veilEnd]->key.isStatic;) ++veilEnd;
+        if (fillOurselves && veilAt > at && veilEnd > veilAt &&
+            DrawVeiled(at, veilAt, veilEnd, list, toPixels, fb))
+          at = veilEnd;
       }
     }
-    Submit(at, end, list, toPixels, fb, fillOurselves);
+  }
+  while (at < n) {
+    const bool light = sorted_[at]->key.blend == BlendMode::Additive;
+    size_t end = at;
+    while (end < n && (sorted_[end]->key.blend == BlendMode::Additive) == light) ++end;
+    if (light) {
+      DrawLight(at, end, lights, list, toPixels, fb, fillOurselves, bake);
+    } else {
+      Submit(Run{sorted_.data() + at, end - at}, list, toPixels, fb, fillOurselves);
+    }
     at = end;
   }
   if (fillOurselves && locked && SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   if (frame_ % 60 == 0) EvictUnused();
 }
 
-namespace {
-
-// FNV-1a over raw bytes: what the static run looks like, to tell when its picture is stale.
-uint64_t Mix(uint64_t h, const void* data, size_t size) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
-  return h;
+void Renderer::Fingerprint(const DrawList& list, const glm::mat3& toPixels) {
+  const size_t n = sorted_.size();
+  prints_.resize(n);
+  unchanged_.resize(n);
+  boxes_.resize(n);
+  const glm::vec2 view(outputSize());
+  const std::vector<DrawVertex>& vertices = list.vertices();
+  const std::vector<int>& indices = list.indices();
+  for (size_t i = 0; i < n; ++i) {
+    const DrawCommand& c = *sorted_[i];
+    const uint64_t key[3] = {c.key.texture ? c.key.texture->id() : 0,
+                             c.key.texture ? c.key.texture->version() : 0,
+                             static_cast<uint64_t>(c.key.blend)};
+    uint64_t h = Mix(kMixStart, key, sizeof key);
+    h = Mix(h, vertices.data() + c.firstVertex, c.vertexCount * sizeof(DrawVertex));
+    h = Mix(h, indices.data() + c.firstIndex, c.indexCount * sizeof(int));
+    prints_[i] = h;
+    unchanged_[i] =
+        c.key.isStatic || std::binary_search(lastPrints_.begin(), lastPrints_.end(), prints_[i]);
+    glm::vec2 lo(INFINITY), hi(-INFINITY);
+    for (uint32_t k = 0; k < c.vertexCount; ++k) {
+      const glm::vec2 p(toPixels * glm::vec3(vertices[c.firstVertex + k].position, 1.0f));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    boxes_[i] = glm::vec4(glm::max(lo, glm::vec2(0.0f)), glm::min(hi, view));
+  }
+  lastPrints_.assign(prints_.begin(), prints_.end());
+  std::sort(lastPrints_.begin(), lastPrints_.end());
 }
 
-}  // namespace
+void Renderer::DrawLight(size_t begin, size_t end, size_t& lights, const DrawList& list,
+                         const glm::mat3& toPixels, const Framebuffer& fb, bool fillOurselves,
+                         bool bake) {
+  const Run all{sorted_.data() + begin, end - begin};
+  if (!bake) {
+    Submit(all, list, toPixels, fb, fillOurselves);
+    return;
+  }
+  held_.clear();
+  moving_.clear();
+  float heldArea = 0.0f;
+  uint64_t h = Mix(kMixStart, "light", 5);
+  for (size_t i = begin; i < end; ++i) {
+    if (unchanged_[i]) {
+      held_.push_back(sorted_[i]);
+      heldArea += Area(boxes_[i]);
+      h = Mix(h, &prints_[i], sizeof prints_[i]);
+    } else {
+      moving_.push_back(sorted_[i]);
+    }
+  }
+  // A picture of the screen costs a pass over the screen to add: worth it for rings and glows
+  // over large parts of it, not for a few small sparks.
+  const glm::vec2 view(outputSize());
+  if (held_.empty() || heldArea < kLightWorthArea * view.x * view.y) {
+    Submit(all, list, toPixels, fb, fillOurselves);
+    return;
+  }
+  if (lights_.size() <= lights) lights_.resize(lights + 1);
+  if (!DrawBaked(lights_[lights++], false, Run{held_.data(), held_.size()}, h, list, toPixels, fb,
+                 fillOurselves)) {
+    Submit(all, list, toPixels, fb, fillOurselves);
+    return;
+  }
+  Submit(Run{moving_.data(), moving_.size()}, list, toPixels, fb, fillOurselves);
+}
 
-bool Renderer::DrawBaked(Bake& bake, bool back, size_t begin, size_t end, const DrawList& list,
+bool Renderer::DrawVeiled(size_t underAt, size_t veilAt, size_t veilEnd, const DrawList& list,
+                          const glm::mat3& toPixels, const Framebuffer& fb) {
+  const int w = fb.width, h = fb.height;
+  float underArea = 0.0f;
+  for (size_t i = underAt; i < veilAt; ++i) underArea += Area(boxes_[i]);
+
+  if (underArea > kVeilWorthArea * static_cast<float>(w) * static_cast<float>(h)) return false;
+  const glm::ivec2 size(w, h);
+  uint64_t print = Mix(back_.signature, prints_.data() + veilAt, (veilEnd - veilAt) * 8);
+  print = Mix(print, &size, sizeof size);
+  const bool fresh = veil_.valid && veil_.signature == print && veil_.size == size;
+  const size_t pixels = static_cast<size_t>(w) * h;
+  const Run under{sorted_.data() + underAt, veilAt - underAt};
+  const Run veil{sorted_.data() + veilAt, veilEnd - veilAt};
+  if (!fresh) {
+    if (veil_.pending != print || back_.pixels.size() != pixels) {
+      veil_.pending = print;
+      return false;
+    }
+    veil_.pixels = back_.pixels;
+    Submit(veil, list, toPixels, Framebuffer{veil_.pixels.data(), w, h, w}, true);
+    veil_.signature = print;
+    veil_.size = size;
+    veil_.valid = true;
+    stats_.baked += veil.count;
+  } else {
+    stats_.fromBake += veil.count;
+  }
+  // The blocks the moving things may touch, as rectangles that do not overlap (the veil is drawn
+  // once over each), made from runs of blocks along each row of blocks.
+  const int across = (w + kVeilBlock - 1) / kVeilBlock, down = (h + kVeilBlock - 1) / kVeilBlock;
+  dirtyBlocks_.assign(static_cast<size_t>(across) * down, 0);
+  for (size_t i = underAt; i < veilAt; ++i) {
+    const glm::vec4& b = boxes_[i];
+    if (!(b.z > b.x && b.w > b.y)) continue;
+    const int x0 = std::clamp(static_cast<int>(std::floor(b.x)) - 1, 0, w - 1) / kVeilBlock;
+    const int y0 = std::clamp(static_cast<int>(std::floor(b.y)) - 1, 0, h - 1) / kVeilBlock;
+    const int x1 = std::clamp(static_cast<int>(std::ceil(b.z)) + 1, 0, w - 1) / kVeilBlock;
+    const int y1 = std::clamp(static_cast<int>(std::ceil(b.w)) + 1, 0, h - 1) / kVeilBlock;
+    for (int by = y0; by <= y1; ++by)
+      std::fill_n(dirtyBlocks_.begin() + by * across + x0, x1 - x0 + 1, 1);
+  }
+  dirty_.clear();
+  for (int by = 0; by < down; ++by) {
+    for (int bx = 0; bx < across; ++bx) {
+      if (!dirtyBlocks_[by * across + bx]) continue;
+      int end = bx;
+      while (end < across && dirtyBlocks_[by * across + end]) ++end;
+      dirty_.push_back(glm::ivec4(bx * kVeilBlock, by * kVeilBlock, std::min(w, end * kVeilBlock),
+                                  std::min(h, (by + 1) * kVeilBlock)));
+      bx = end;
+    }
+  }
+  for (int y = 0; y < h; ++y)
+    std::memcpy(fb.pixels + static_cast<size_t>(y) * fb.pitch, veil_.pixels.data() + y * w, w * 4);
+  for (const glm::ivec4& r : dirty_) {
+    for (int y = r.y; y < r.w; ++y) {
+      std::memcpy(fb.pixels + static_cast<size_t>(y) * fb.pitch + r.x,
+                  back_.pixels.data() + static_cast<size_t>(y) * w + r.x, (r.z - r.x) * 4);
+    }
+  }
+  Submit(under, list, toPixels, fb, true);
+  for (const glm::ivec4& r : dirty_) {
+    Framebuffer part = fb;
+    part.clipLeft = r.x;
+    part.clipTop = r.y;
+    part.clipRight = r.z;
+    part.clipBottom = r.w;
+    Submit(veil, list, toPixels, part, true);
+  }
+  return true;
+}
+
+bool Renderer::DrawBaked(Bake& bake, bool back, Run run, uint64_t signature, const DrawList& list,
                          const glm::mat3& toPixels, const Framebuffer& fb, bool fillOurselves) {
   const glm::ivec2 size = outputSize();
   if (size.x <= 0 || size.y <= 0) return false;
-  uint64_t h = 0xCBF29CE484222325ull;
-  h = Mix(h, &size, sizeof size);
-  h = Mix(h, &back, sizeof back);
-  if (back) h = Mix(h, &clearColor_, sizeof clearColor_);
+  uint64_t h = Mix(signature, &size, sizeof size);
   h = Mix(h, &toPixels, sizeof toPixels);
-  const std::vector<DrawVertex>& vertices = list.vertices();
-  const std::vector<int>& indices = list.indices();
-  for (size_t i = begin; i < end; ++i) {
-    const DrawCommand& c = *sorted_[i];
-    const uint64_t tex[3] = {c.key.texture ? c.key.texture->id() : 0,
-                             c.key.texture ? c.key.texture->version() : 0,
-                             static_cast<uint64_t>(c.key.blend)};
-    h = Mix(h, tex, sizeof tex);
-    h = Mix(h, vertices.data() + c.firstVertex, c.vertexCount * sizeof(DrawVertex));
-    h = Mix(h, indices.data() + c.firstIndex, c.indexCount * sizeof(int));
-  }
   const bool fresh = bake.valid && bake.signature == h && bake.size == size;
   if (!fresh && bake.pending != h) {
     bake.pending = h;
     return false;
   }
-  const size_t count = end - begin;
   if (!fillOurselves) {
-    if (!fresh && !BakeThroughSdl(bake, back, begin, end, list, toPixels, fb)) return false;
-    SDL_RenderCopy(renderer_, bake.target, nullptr, nullptr);
+    SDL_Surface* window = back ? nullptr : WindowPicture();
+    if (!fresh && !BakeThroughSdl(bake, back, run, list, toPixels, fb, window != nullptr))
+      return false;
+    if (window && bake.pixels.size() == static_cast<size_t>(size.x) * size.y) {
+      SDL_RenderFlush(renderer_);
+      AddLight(bake.pixels.data(), size.x, bake.spanRows, bake.spans,
+               static_cast<uint32_t*>(window->pixels), window->pitch / 4, size.y);
+    } else {
+      SDL_RenderCopy(renderer_, bake.target, nullptr, nullptr);
+    }
   } else {
     const size_t row = static_cast<size_t>(fb.width), rows = static_cast<size_t>(fb.height);
     if (!fresh) {
       if (back) {
-        Submit(begin, end, list, toPixels, fb, true);
+        Submit(run, list, toPixels, fb, true);
         bake.pixels.resize(row * rows);
         for (size_t y = 0; y < rows; ++y)
           std::memcpy(bake.pixels.data() + y * row, fb.pixels + y * fb.pitch, row * 4);
       } else {
         // The light alone, from black: adding it later gives the sums drawing it would.
         bake.pixels.assign(row * rows, 0);
-        Submit(begin, end, list, toPixels,
-               Framebuffer{bake.pixels.data(), fb.width, fb.height, fb.width}, true);
+        Submit(run, list, toPixels, Framebuffer{bake.pixels.data(), fb.width, fb.height, fb.width},
+               true);
+        FindSpans(bake.pixels, fb.width, fb.height, bake.spanRows, bake.spans);
       }
     }
     if (back) {
       for (size_t y = 0; y < rows; ++y)
         std::memcpy(fb.pixels + y * fb.pitch, bake.pixels.data() + y * row, row * 4);
     } else {
-      for (size_t y = 0; y < rows; ++y) {
-        uint32_t* out = fb.pixels + y * fb.pitch;
-        const uint32_t* light = bake.pixels.data() + y * row;
-        for (size_t x = 0; x < row; ++x) {
-          const uint32_t l = light[x];
-          if ((l & 0xFFFFFF) == 0) continue;
-          const uint32_t d = out[x];
-          const uint32_t r = std::min<uint32_t>(255, ((d >> 16) & 0xFF) + ((l >> 16) & 0xFF));
-          const uint32_t g = std::min<uint32_t>(255, ((d >> 8) & 0xFF) + ((l >> 8) & 0xFF));
-          const uint32_t b = std::min<uint32_t>(255, (d & 0xFF) + (l & 0xFF));
-          out[x] = (d & 0xFF000000u) | (r << 16) | (g << 8) | b;
-        }
-      }
+      AddLight(bake.pixels.data(), fb.width, bake.spanRows, bake.spans, fb.pixels, fb.pitch,
+               fb.height);
     }
   }
   if (fresh)
-    stats_.fromBake += count;
+    stats_.fromBake += run.count;
   else
-    stats_.baked += count;
+    stats_.baked += run.count;
   bake.size = size;
   bake.signature = h;
   bake.valid = true;
   return true;
 }
 
-bool Renderer::BakeThroughSdl(Bake& bake, bool back, size_t begin, size_t end, const DrawList& list,
-                              const glm::mat3& toPixels, const Framebuffer& fb) {
+bool Renderer::BakeThroughSdl(Bake& bake, bool back, Run run, const DrawList& list,
+                              const glm::mat3& toPixels, const Framebuffer& fb, bool readBack) {
   const glm::ivec2 size = outputSize();
   if (bake.target && bake.size != size) {
     SDL_DestroyTexture(bake.target);
@@ -683,17 +909,41 @@ bool Renderer::BakeThroughSdl(Bake& bake, bool back, size_t begin, size_t end, c
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Byte(under.r), Byte(under.g), Byte(under.b), Byte(under.a));
   SDL_RenderClear(renderer_);
-  Submit(begin, end, list, toPixels, fb, false);
+  Submit(run, list, toPixels, fb, false);
+  bake.pixels.clear();
+  if (readBack) {
+    bake.pixels.resize(static_cast<size_t>(size.x) * size.y);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, bake.pixels.data(),
+                             size.x * 4) == 0) {
+      FindSpans(bake.pixels, size.x, size.y, bake.spanRows, bake.spans);
+    } else {
+      bake.pixels.clear();
+    }
+  }
   SDL_SetRenderTarget(renderer_, screen);
   bake.size = size;
   return true;
 }
 
+SDL_Surface* Renderer::WindowPicture() const {
+  if (!software_ || surface_ || SDL_GetRenderTarget(renderer_)) return nullptr;
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  SDL_Surface* picture = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!picture || SDL_MUSTLOCK(picture) || picture->pitch % 4 != 0) return nullptr;
+  const Uint32 format = picture->format->format;
+  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+  if (glm::ivec2(picture->w, picture->h) != outputSize()) return nullptr;
+  return picture;
+}
+
 void Renderer::ForgetBakes() {
-  for (Bake& bake : bakes_) {
+  if (back_.target) SDL_DestroyTexture(back_.target);
+  back_ = Bake{};
+  veil_ = Bake{};
+  for (Bake& bake : lights_) {
     if (bake.target) SDL_DestroyTexture(bake.target);
   }
-  bakes_.clear();
+  lights_.clear();
 }
 
 void Renderer::SetStaticBaking(bool on) {
@@ -701,7 +951,7 @@ void Renderer::SetStaticBaking(bool on) {
   if (!on) ForgetBakes();
 }
 
-void Renderer::Submit(size_t begin, size_t end, const DrawList& list, const glm::mat3& toPixels,
+void Renderer::Submit(Run run, const DrawList& list, const glm::mat3& toPixels,
                       const Framebuffer& fb, bool fillOurselves) {
   std::vector<SDL_Vertex>& sdlVertices = buffers_->vertices;
   std::vector<int>& sdlIndices = buffers_->indices;
@@ -746,8 +996,8 @@ void Renderer::Submit(size_t begin, size_t end, const DrawList& list, const glm:
                        sdlIndices.data() + batchIndex, static_cast<int>(count));
   };
 
-  for (size_t at = begin; at < end; ++at) {
-    const DrawCommand* c = sorted_[at];
+  for (size_t at = 0; at < run.count; ++at) {
+    const DrawCommand* c = run.commands[at];
     std::vector<SDL_Vertex>& scratch = buffers_->scratch;
     scratch.clear();
     glm::vec2 lo(INFINITY), hi(-INFINITY);
