@@ -1,0 +1,305 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Renderer.h"
+#include "engine/RendererParts.h"
+
+namespace kel {
+
+namespace {
+
+// Unchanged light is kept in a picture once it covers this share of the screen.
+constexpr float kLightWorthArea = 0.02f;
+// A veil is kept when the moving things under it cover at most this share of the screen; they are
+// drawn again in blocks of this many pixels across.
+constexpr float kVeilWorthArea = 0.15f;
+constexpr int kVeilBlock = 16;
+
+// The pixels a box (x0, y0, x1, y1) covers.
+float Area(const glm::vec4& box) {
+  return box.z > box.x && box.w > box.y ? (box.z - box.x) * (box.w - box.y) : 0.0f;
+}
+
+}  // namespace
+
+void Renderer::Fingerprint(const DrawList& list, const glm::mat3& toPixels) {
+  const size_t n = sorted_.size();
+  prints_.resize(n);
+  unchanged_.resize(n);
+  boxes_.resize(n);
+  const glm::vec2 view(outputSize());
+  const std::vector<DrawVertex>& vertices = list.vertices();
+  const std::vector<int>& indices = list.indices();
+  for (size_t i = 0; i < n; ++i) {
+    const DrawCommand& c = *sorted_[i];
+    const uint64_t key[3] = {c.key.texture ? c.key.texture->id() : 0,
+                             c.key.texture ? c.key.texture->version() : 0,
+                             static_cast<uint64_t>(c.key.blend)};
+    uint64_t h = Mix(kMixStart, key, sizeof key);
+    h = Mix(h, vertices.data() + c.firstVertex, c.vertexCount * sizeof(DrawVertex));
+    h = Mix(h, indices.data() + c.firstIndex, c.indexCount * sizeof(int));
+    prints_[i] = h;
+    unchanged_[i] =
+        c.key.isStatic || std::binary_search(lastPrints_.begin(), lastPrints_.end(), prints_[i]);
+    glm::vec2 lo(INFINITY), hi(-INFINITY);
+    for (uint32_t k = 0; k < c.vertexCount; ++k) {
+      const glm::vec2 p(toPixels * glm::vec3(vertices[c.firstVertex + k].position, 1.0f));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    boxes_[i] = glm::vec4(glm::max(lo, glm::vec2(0.0f)), glm::min(hi, view));
+  }
+  lastPrints_.assign(prints_.begin(), prints_.end());
+  std::sort(lastPrints_.begin(), lastPrints_.end());
+}
+
+void Renderer::DrawLight(size_t begin, size_t end, size_t& lights, const DrawList& list,
+                         const glm::mat3& toPixels, const Framebuffer& fb, bool fillOurselves,
+                         bool bake) {
+  const Run all{sorted_.data() + begin, end - begin};
+  if (!bake) {
+    Submit(all, list, toPixels, fb, fillOurselves);
+    return;
+  }
+  held_.clear();
+  moving_.clear();
+  float heldArea = 0.0f;
+  uint64_t h = Mix(kMixStart, "light", 5);
+  for (size_t i = begin; i < end; ++i) {
+    if (unchanged_[i]) {
+      held_.push_back(sorted_[i]);
+      heldArea += Area(boxes_[i]);
+      h = Mix(h, &prints_[i], sizeof prints_[i]);
+    } else {
+      moving_.push_back(sorted_[i]);
+    }
+  }
+  // A picture of the screen costs a pass over the screen to add: worth it for rings and glows
+  // over large parts of it, not for a few small sparks.
+  const glm::vec2 view(outputSize());
+  if (held_.empty() || heldArea < kLightWorthArea * view.x * view.y) {
+    Submit(all, list, toPixels, fb, fillOurselves);
+    return;
+  }
+  if (lights_.size() <= lights) lights_.resize(lights + 1);
+  if (!DrawBaked(lights_[lights++], false, Run{held_.data(), held_.size()}, h, list, toPixels, fb,
+                 fillOurselves)) {
+    Submit(all, list, toPixels, fb, fillOurselves);
+    return;
+  }
+  Submit(Run{moving_.data(), moving_.size()}, list, toPixels, fb, fillOurselves);
+}
+
+bool Renderer::DrawVeiled(size_t underAt, size_t veilAt, size_t veilEnd, const DrawList& list,
+                          const glm::mat3& toPixels, const Framebuffer& fb) {
+  const int w = fb.width, h = fb.height;
+  float underArea = 0.0f;
+  for (size_t i = underAt; i < veilAt; ++i) underArea += Area(boxes_[i]);
+
+  if (underArea > kVeilWorthArea * static_cast<float>(w) * static_cast<float>(h)) return false;
+  const glm::ivec2 size(w, h);
+  uint64_t print = Mix(back_.signature, prints_.data() + veilAt, (veilEnd - veilAt) * 8);
+  print = Mix(print, &size, sizeof size);
+  const bool fresh = veil_.valid && veil_.signature == print && veil_.size == size;
+  const size_t pixels = static_cast<size_t>(w) * h;
+  const Run under{sorted_.data() + underAt, veilAt - underAt};
+  const Run veil{sorted_.data() + veilAt, veilEnd - veilAt};
+  if (!fresh) {
+    if (veil_.pending != print || back_.pixels.size() != pixels) {
+      veil_.pending = print;
+      return false;
+    }
+    veil_.pixels = back_.pixels;
+    Submit(veil, list, toPixels, Framebuffer{veil_.pixels.data(), w, h, w}, true);
+    veil_.signature = print;
+    veil_.size = size;
+    veil_.valid = true;
+    stats_.baked += veil.count;
+  } else {
+    stats_.fromBake += veil.count;
+  }
+  // The blocks the moving things may touch, as rectangles that do not overlap (the veil is drawn
+  // once over each), made from runs of blocks along each row of blocks.
+  const int across = (w + kVeilBlock - 1) / kVeilBlock, down = (h + kVeilBlock - 1) / kVeilBlock;
+  dirtyBlocks_.assign(static_cast<size_t>(across) * down, 0);
+  for (size_t i = underAt; i < veilAt; ++i) {
+    const glm::vec4& b = boxes_[i];
+    if (!(b.z > b.x && b.w > b.y)) continue;
+    const int x0 = std::clamp(static_cast<int>(std::floor(b.x)) - 1, 0, w - 1) / kVeilBlock;
+    const int y0 = std::clamp(static_cast<int>(std::floor(b.y)) - 1, 0, h - 1) / kVeilBlock;
+    const int x1 = std::clamp(static_cast<int>(std::ceil(b.z)) + 1, 0, w - 1) / kVeilBlock;
+    const int y1 = std::clamp(static_cast<int>(std::ceil(b.w)) + 1, 0, h - 1) / kVeilBlock;
+    for (int by = y0; by <= y1; ++by)
+      std::fill_n(dirtyBlocks_.begin() + by * across + x0, x1 - x0 + 1, 1);
+  }
+  dirty_.clear();
+  for (int by = 0; by < down; ++by) {
+    for (int bx = 0; bx < across; ++bx) {
+      if (!dirtyBlocks_[by * across + bx]) continue;
+      int end = bx;
+      while (end < across && dirtyBlocks_[by * across + end]) ++end;
+      dirty_.push_back(glm::ivec4(bx * kVeilBlock, by * kVeilBlock, std::min(w, end * kVeilBlock),
+                                  std::min(h, (by + 1) * kVeilBlock)));
+      bx = end;
+    }
+  }
+  for (int y = 0; y < h; ++y)
+    std::memcpy(fb.pixels + static_cast<size_t>(y) * fb.pitch, veil_.pixels.data() + y * w, w * 4);
+  for (const glm::ivec4& r : dirty_) {
+    for (int y = r.y; y < r.w; ++y) {
+      std::memcpy(fb.pixels + static_cast<size_t>(y) * fb.pitch + r.x,
+                  back_.pixels.data() + static_cast<size_t>(y) * w + r.x, (r.z - r.x) * 4);
+    }
+  }
+  Submit(under, list, toPixels, fb, true);
+  for (const glm::ivec4& r : dirty_) {
+    Framebuffer part = fb;
+    part.clipLeft = r.x;
+    part.clipTop = r.y;
+    part.clipRight = r.z;
+    part.clipBottom = r.w;
+    Submit(veil, list, toPixels, part, true);
+  }
+  return true;
+}
+
+bool Renderer::DrawBaked(Bake& bake, bool back, Run run, uint64_t signature, const DrawList& list,
+                         const glm::mat3& toPixels, const Framebuffer& fb, bool fillOurselves) {
+  const glm::ivec2 size = outputSize();
+  if (size.x <= 0 || size.y <= 0) return false;
+  uint64_t h = Mix(signature, &size, sizeof size);
+  h = Mix(h, &toPixels, sizeof toPixels);
+  const bool fresh = bake.valid && bake.signature == h && bake.size == size;
+  if (!fresh && bake.pending != h) {
+    bake.pending = h;
+    return false;
+  }
+  if (!fillOurselves) {
+    SDL_Surface* window = back ? nullptr : WindowPicture();
+    if (!fresh && !BakeThroughSdl(bake, back, run, list, toPixels, fb, window != nullptr))
+      return false;
+    if (window && bake.pixels.size() == static_cast<size_t>(size.x) * size.y) {
+      SDL_RenderFlush(renderer_);
+      fill::AddLight(bake.pixels.data(), size.x, bake.spanRows, bake.spans,
+                     static_cast<uint32_t*>(window->pixels), window->pitch / 4, size.y);
+    } else {
+      SDL_RenderCopy(renderer_, bake.target, nullptr, nullptr);
+    }
+  } else {
+    const size_t row = static_cast<size_t>(fb.width), rows = static_cast<size_t>(fb.height);
+    if (!fresh) {
+      if (back) {
+        Submit(run, list, toPixels, fb, true);
+        bake.pixels.resize(row * rows);
+        for (size_t y = 0; y < rows; ++y)
+          std::memcpy(bake.pixels.data() + y * row, fb.pixels + y * fb.pitch, row * 4);
+      } else {
+        // The light alone, from black: adding it later gives the sums drawing it would.
+        bake.pixels.assign(row * rows, 0);
+        Submit(run, list, toPixels, Framebuffer{bake.pixels.data(), fb.width, fb.height, fb.width},
+               true);
+        fill::FindSpans(bake.pixels, fb.width, fb.height, bake.spanRows, bake.spans);
+      }
+    }
+    if (back) {
+      for (size_t y = 0; y < rows; ++y)
+        std::memcpy(fb.pixels + y * fb.pitch, bake.pixels.data() + y * row, row * 4);
+    } else {
+      fill::AddLight(bake.pixels.data(), fb.width, bake.spanRows, bake.spans, fb.pixels, fb.pitch,
+                     fb.height);
+    }
+  }
+  if (fresh)
+    stats_.fromBake += run.count;
+  else
+    stats_.baked += run.count;
+  bake.size = size;
+  bake.signature = h;
+  bake.valid = true;
+  return true;
+}
+
+bool Renderer::BakeThroughSdl(Bake& bake, bool back, Run run, const DrawList& list,
+                              const glm::mat3& toPixels, const Framebuffer& fb, bool readBack) {
+  const glm::ivec2 size = outputSize();
+  if (bake.target && bake.size != size) {
+    SDL_DestroyTexture(bake.target);
+    bake.target = nullptr;
+  }
+  if (!bake.target) {
+    // The back picture in the window's own format, so its blends round as they do on screen.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (back && window && SDL_GetWindowPixelFormat(window) != SDL_PIXELFORMAT_UNKNOWN)
+      format = SDL_GetWindowPixelFormat(window);
+    bake.target = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    if (!bake.target && format != SDL_PIXELFORMAT_ARGB8888) {
+      bake.target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      size.x, size.y);
+    }
+    if (!bake.target) {
+      // No render targets here: the sky is drawn every frame, as before.
+      ForgetBakes();
+      baking_ = false;
+      return false;
+    }
+    SDL_SetTextureScaleMode(bake.target, SDL_ScaleModeNearest);
+    // The light is kept at full alpha, so adding the picture adds its colours as they are.
+    SDL_SetTextureBlendMode(bake.target, back ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_ADD);
+  }
+  SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, bake.target) != 0) {
+    ForgetBakes();
+    baking_ = false;
+    return false;
+  }
+  const glm::vec4 under = back ? clearColor_ : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Byte(under.r), Byte(under.g), Byte(under.b), Byte(under.a));
+  SDL_RenderClear(renderer_);
+  Submit(run, list, toPixels, fb, false);
+  bake.pixels.clear();
+  if (readBack) {
+    bake.pixels.resize(static_cast<size_t>(size.x) * size.y);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, bake.pixels.data(),
+                             size.x * 4) == 0) {
+      fill::FindSpans(bake.pixels, size.x, size.y, bake.spanRows, bake.spans);
+    } else {
+      bake.pixels.clear();
+    }
+  }
+  SDL_SetRenderTarget(renderer_, screen);
+  bake.size = size;
+  return true;
+}
+
+SDL_Surface* Renderer::WindowPicture() const {
+  if (!software_ || surface_ || SDL_GetRenderTarget(renderer_)) return nullptr;
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  SDL_Surface* picture = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!picture || SDL_MUSTLOCK(picture) || picture->pitch % 4 != 0) return nullptr;
+  const Uint32 format = picture->format->format;
+  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+  if (glm::ivec2(picture->w, picture->h) != outputSize()) return nullptr;
+  return picture;
+}
+
+void Renderer::ForgetBakes() {
+  if (back_.target) SDL_DestroyTexture(back_.target);
+  back_ = Bake{};
+  veil_ = Bake{};
+  for (Bake& bake : lights_) {
+    if (bake.target) SDL_DestroyTexture(bake.target);
+  }
+  lights_.clear();
+}
+
+void Renderer::SetStaticBaking(bool on) {
+  baking_ = on;
+  if (!on) ForgetBakes();
+}
+
+}  // namespace kel
