@@ -68,11 +68,6 @@ class DrawList {
   // before it collects), so text can be rasterised at the size it will appear.
   float pixelsPerUnit() const { return pixelsPerUnit_; }
   void SetPixelsPerUnit(float ppu) { pixelsPerUnit_ = ppu; }
-  // Whether clear pixels cost the renderer as much as lit ones (a CPU filling every pixel): then
-  // a ring's picture is drawn as the band around its circle; a GPU draws the whole quad, in fewer
-  // vertices (set by the renderer before it collects).
-  bool bandsPay() const { return bandsPay_; }
-  void SetBandsPay(bool pay) { bandsPay_ = pay; }
 
  private:
   std::vector<DrawCommand> commands_;
@@ -81,7 +76,6 @@ class DrawList {
   std::vector<TexturePtr> kept_;
   uint64_t nextSequence_ = 0;
   float pixelsPerUnit_ = 72.0f;
-  bool bandsPay_ = true;
 };
 
 // A component that draws. The renderer asks every enabled one on an active object.

@@ -25,37 +25,7 @@ SDL_BlendMode SdlBlend(BlendMode mode) {
 
 }  // namespace
 
-struct Renderer::Buffers {
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
-  std::vector<SDL_Vertex> scratch;  // one command's vertices
-};
-
-namespace {
-
-// SDL's software renderer draws two triangles that share an edge and make an upright, one-colour
-// rectangle as a plain copy of the texture from the top-left corner's UV to the bottom-right's.
-// That copy is right only when the UVs run the same way as the screen (not flipped, not turned
-// a quarter), and for untextured rectangles it always alpha-blends. A quad for which the copy
-// would be wrong is given unshared vertices, which SDL draws as real triangles.
-bool SoftwareCopyIsRight(const SDL_Vertex* v, size_t count, bool textured, BlendMode blend) {
-  if (count != 4) return false;
-  if (!textured) return blend == BlendMode::Alpha;
-  size_t a = 0, b = 0;
-  for (size_t i = 1; i < 4; ++i) {
-    if (v[i].position.x <= v[a].position.x && v[i].position.y <= v[a].position.y) a = i;
-    if (v[i].position.x >= v[b].position.x && v[i].position.y >= v[b].position.y) b = i;
-  }
-  if (v[b].tex_coord.x < v[a].tex_coord.x || v[b].tex_coord.y < v[a].tex_coord.y) return false;
-  for (size_t i = 0; i < 4; ++i) {
-    float u = v[i].position.x == v[a].position.x ? v[a].tex_coord.x : v[b].tex_coord.x;
-    float w = v[i].position.y == v[a].position.y ? v[a].tex_coord.y : v[b].tex_coord.y;
-    if (v[i].tex_coord.x != u || v[i].tex_coord.y != w) return false;
-  }
-  return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Renderer::Renderer(SDL_Renderer* target) : Renderer(target, nullptr) {}
 
@@ -109,6 +79,7 @@ glm::ivec2 Renderer::outputSize() const {
 void Renderer::Clear(glm::vec4 c) {
   clearColor_ = c;
   clearedBeforeDraw_ = true;
+  clearPending_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
   SDL_RenderClear(renderer_);
@@ -127,7 +98,10 @@ void Renderer::Render(const Scene& scene) {
 
 void Renderer::Render(const Scene& scene, const Camera& camera) {
   glm::ivec2 out = outputSize();
-  Clear(camera.backgroundColor);
+  // The clear is left to Draw: a baked back covers it.
+  clearColor_ = camera.backgroundColor;
+  clearedBeforeDraw_ = true;
+  clearPending_ = true;
   // The camera works in the scene's screen pixels (origin bottom-left); the output may differ in
   // size (a high-density window) and counts rows from the top.
   glm::vec2 screen = camera.screenSize();
@@ -143,9 +117,7 @@ void Renderer::Render(const Scene& scene, const Camera& camera) {
 
   list_.Clear();
   list_.SetPixelsPerUnit(glm::length(glm::vec2(toPixels[1])));
-  list_.SetBandsPay(software_);
-  scene.ForEachObject([this](Object& object) {
-    if (!object.activeInHierarchy()) return;
+  scene.ForEachActiveObject([this](Object& object) {
     for (const auto& component : object.components()) {
       if (!component->enabled) continue;
       if (const auto* drawable = dynamic_cast<const Drawable*>(component.get())) {
@@ -228,27 +200,34 @@ void Renderer::Draw(const DrawList& list, const glm::mat3& toPixels) {
                        locked ? surface_->w : 0, locked ? surface_->h : 0,
                        locked ? surface_->pitch / 4 : 0};
   const bool bake = baking_ && (!fillOurselves || locked);
+  // A GPU starts a frame faster from a clear (it need not load what was there), so only a CPU
+  // leaves out the clear a baked back would cover.
+  if (!software_) ClearNow(fb, fillOurselves);
   if (bake) Fingerprint(list, toPixels);
   const size_t n = sorted_.size();
   size_t at = 0, lights = 0;
-  if (bake && cleared) {
-    // The static run at the back is baked whole, with the clear under it.
-    size_t end = 0;
-    while (end < n && sorted_[end]->key.isStatic) ++end;
-    if (end > 0) {
-      uint64_t h = Mix(kMixStart, &clearColor_, sizeof clearColor_);
-      h = Mix(h, prints_.data(), end * sizeof(uint64_t));
-      if (DrawBaked(back_, true, Run{sorted_.data(), end}, h, list, toPixels, fb, fillOurselves)) {
-        at = end;
-        size_t veilAt = at, veilEnd;
-        while (veilAt < n && !sorted_[veilAt]->key.isStatic) ++veilAt;
-        for (veilEnd = veilAt; veilEnd < n && sorted_[veilEnd]->key.isStatic;) ++veilEnd;
-        if (fillOurselves && veilAt > at && veilEnd > veilAt &&
-            DrawVeiled(at, veilAt, veilEnd, list, toPixels, fb))
-          at = veilEnd;
+  size_t backEnd = 0;
+  while (cleared && backEnd < n && sorted_[backEnd]->key.isStatic) ++backEnd;
+  if (bake && backEnd > 0) {
+    // The static run at the back is baked whole, with the clear under it; it covers the clear.
+    uint64_t h = Mix(kMixStart, &clearColor_, sizeof clearColor_);
+    h = Mix(h, prints_.data(), backEnd * sizeof(uint64_t));
+    if (PrepareBake(back_, true, Run{sorted_.data(), backEnd}, h, list, toPixels, fb,
+                    fillOurselves)) {
+      clearPending_ = false;
+      at = backEnd;
+      size_t veilAt = at, veilEnd;
+      while (veilAt < n && !sorted_[veilAt]->key.isStatic) ++veilAt;
+      for (veilEnd = veilAt; veilEnd < n && sorted_[veilEnd]->key.isStatic;) ++veilEnd;
+      if (veilAt > at && veilEnd > veilAt &&
+          DrawVeiled(at, veilAt, veilEnd, list, toPixels, fb, fillOurselves)) {
+        at = veilEnd;
+      } else {
+        ShowBake(back_, true, fb, fillOurselves);
       }
     }
   }
+  ClearNow(fb, fillOurselves);
   while (at < n) {
     const bool light = sorted_[at]->key.blend == BlendMode::Additive;
     size_t end = at;
@@ -264,6 +243,23 @@ void Renderer::Draw(const DrawList& list, const glm::mat3& toPixels) {
   if (frame_ % 60 == 0) EvictUnused();
 }
 
+void Renderer::ToSdl(const DrawCommand& c, const DrawList& list, const glm::mat3& toPixels,
+                     std::vector<SDL_Vertex>& out, glm::vec2& lo, glm::vec2& hi) const {
+  const std::vector<DrawVertex>& src = list.vertices();
+  out.clear();
+  lo = glm::vec2(INFINITY);
+  hi = glm::vec2(-INFINITY);
+  for (uint32_t i = 0; i < c.vertexCount; ++i) {
+    const DrawVertex& v = src[c.firstVertex + i];
+    glm::vec2 p(toPixels * glm::vec3(v.position, 1.0f));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+    out.push_back(SDL_Vertex{{p.x, p.y},
+                             {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
+                             {v.uv.x, v.uv.y}});
+  }
+}
+
 void Renderer::Submit(Run run, const DrawList& list, const glm::mat3& toPixels,
                       const Framebuffer& fb, bool fillOurselves) {
   std::vector<SDL_Vertex>& sdlVertices = buffers_->vertices;
@@ -271,7 +267,6 @@ void Renderer::Submit(Run run, const DrawList& list, const glm::mat3& toPixels,
   sdlVertices.clear();
   sdlIndices.clear();
   const glm::vec2 view(outputSize());
-  const std::vector<DrawVertex>& src = list.vertices();
   const std::vector<int>& srcIndices = list.indices();
 
   size_t batchVertex = 0, batchIndex = 0;
@@ -296,6 +291,14 @@ void Renderer::Submit(Run run, const DrawList& list, const glm::mat3& toPixels,
                           sdlIndices.data() + batchIndex, count);
       return;
     }
+    if (batchSource && ownTriangles_ && software_ &&
+        FillTriangles(*batchSource, verts, count, sdlIndices.data() + batchIndex, batchBlend)) {
+      return;
+    }
+    if (fillTarget_) {
+      fillFailed_ = true;
+      return;
+    }
     if (batchTexture) {
       SDL_SetTextureBlendMode(batchTexture, SdlBlend(batchBlend));
     } else {
@@ -309,18 +312,8 @@ void Renderer::Submit(Run run, const DrawList& list, const glm::mat3& toPixels,
   for (size_t at = 0; at < run.count; ++at) {
     const DrawCommand* c = run.commands[at];
     std::vector<SDL_Vertex>& scratch = buffers_->scratch;
-    scratch.clear();
-    glm::vec2 lo(INFINITY), hi(-INFINITY);
-    for (uint32_t i = 0; i < c->vertexCount; ++i) {
-      const DrawVertex& v = src[c->firstVertex + i];
-      glm::vec2 p(toPixels * glm::vec3(v.position, 1.0f));
-      lo = glm::min(lo, p);
-      hi = glm::max(hi, p);
-      scratch.push_back(
-          SDL_Vertex{{p.x, p.y},
-                     {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
-                     {v.uv.x, v.uv.y}});
-    }
+    glm::vec2 lo, hi;
+    ToSdl(*c, list, toPixels, scratch, lo, hi);
     // Wholly off screen (enemies on their way in, panels parked outside): not sent at all.
     if (!(hi.x >= 0.0f && hi.y >= 0.0f && lo.x <= view.x && lo.y <= view.y)) {
       ++stats_.culled;
@@ -343,7 +336,7 @@ void Renderer::Submit(Run run, const DrawList& list, const glm::mat3& toPixels,
     const int base = static_cast<int>(sdlVertices.size() - batchVertex);
     const int* commandIndices = srcIndices.data() + c->firstIndex;
     if (software_ &&
-        !SoftwareCopyIsRight(scratch.data(), scratch.size(), texture != nullptr, c->key.blend)) {
+        !sw::CopyIsRight(scratch.data(), scratch.size(), texture != nullptr, c->key.blend)) {
       for (uint32_t i = 0; i < c->indexCount; ++i) {
         sdlIndices.push_back(base + static_cast<int>(i));
         sdlVertices.push_back(scratch[commandIndices[i]]);
@@ -355,6 +348,29 @@ void Renderer::Submit(Run run, const DrawList& list, const glm::mat3& toPixels,
   }
   flush();
   stats_.vertices += sdlVertices.size();
+}
+
+bool Renderer::FillTriangles(const Texture& texture, const SDL_Vertex* vertices, size_t count,
+                             const int* indices, BlendMode blend) {
+  SDL_Surface* window = fillTarget_ ? nullptr : WindowPicture();
+  const int w = texture.width(), h = texture.height();
+  if ((!window && !fillTarget_) || texture.pixels().size() < static_cast<size_t>(w) * h * 4 ||
+      !sw::AllTriangles(vertices, indices, count)) {
+    return false;
+  }
+  SDL_RenderFlush(renderer_);
+  const sw::Target out =
+      fillTarget_
+          ? *fillTarget_
+          : sw::Target{static_cast<uint32_t*>(window->pixels), window->w, window->h,
+                       window->pitch / 4, window->format->format == SDL_PIXELFORMAT_ARGB8888};
+  if (!sw::Fill(out, sw::Source{texture.pixels().data(), w, h, w * 4}, blend == BlendMode::Additive,
+                vertices, indices, count)) {
+    return false;
+  }
+
+  ++stats_.filled;
+  return true;
 }
 
 void Renderer::Present() {

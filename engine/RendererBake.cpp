@@ -94,26 +94,42 @@ void Renderer::DrawLight(size_t begin, size_t end, size_t& lights, const DrawLis
 }
 
 bool Renderer::DrawVeiled(size_t underAt, size_t veilAt, size_t veilEnd, const DrawList& list,
-                          const glm::mat3& toPixels, const Framebuffer& fb) {
-  const int w = fb.width, h = fb.height;
+                          const glm::mat3& toPixels, const Framebuffer& fb, bool fillOurselves) {
+  // Through SDL itself every block would be a few more draws (the moving things are many small
+  // stars), and its scaled copies change where they are clipped; the offscreen fill and a software
+  // window's own triangles do not.
+  SDL_Surface* window = fillOurselves ? nullptr : WindowPicture();
+  if (!fillOurselves && !(window && ownTriangles_)) return false;
+  const glm::ivec2 size = back_.size;
+  const size_t pixels = static_cast<size_t>(size.x) * size.y;
   float underArea = 0.0f;
   for (size_t i = underAt; i < veilAt; ++i) underArea += Area(boxes_[i]);
-
-  if (underArea > kVeilWorthArea * static_cast<float>(w) * static_cast<float>(h)) return false;
-  const glm::ivec2 size(w, h);
+  if (underArea > kVeilWorthArea * static_cast<float>(size.x) * static_cast<float>(size.y))
+    return false;
   uint64_t print = Mix(back_.signature, prints_.data() + veilAt, (veilEnd - veilAt) * 8);
   print = Mix(print, &size, sizeof size);
   const bool fresh = veil_.valid && veil_.signature == print && veil_.size == size;
-  const size_t pixels = static_cast<size_t>(w) * h;
   const Run under{sorted_.data() + underAt, veilAt - underAt};
   const Run veil{sorted_.data() + veilAt, veilEnd - veilAt};
+  const bool alpha = window && window->format->format == SDL_PIXELFORMAT_ARGB8888;
   if (!fresh) {
-    if (veil_.pending != print || back_.pixels.size() != pixels) {
+    if (veil_.pending != print) {
       veil_.pending = print;
       return false;
     }
+    if (back_.pixels.size() != pixels) return false;
     veil_.pixels = back_.pixels;
-    Submit(veil, list, toPixels, Framebuffer{veil_.pixels.data(), w, h, w}, true);
+    if (fillOurselves) {
+      Submit(veil, list, toPixels, Framebuffer{veil_.pixels.data(), size.x, size.y, size.x}, true);
+    } else {
+      const sw::Target picture{veil_.pixels.data(), size.x, size.y, size.x, alpha};
+      if (!FillInto(picture, veil, list, toPixels, fb)) {
+        // Not all triangles this renderer fills: not kept, until the veil changes.
+        veil_.valid = false;
+        veil_.pending = ~print;
+        return false;
+      }
+    }
     veil_.signature = print;
     veil_.size = size;
     veil_.valid = true;
@@ -121,11 +137,55 @@ bool Renderer::DrawVeiled(size_t underAt, size_t veilAt, size_t veilEnd, const D
   } else {
     stats_.fromBake += veil.count;
   }
-  // The blocks the moving things may touch, as rectangles that do not overlap (the veil is drawn
-  // once over each), made from runs of blocks along each row of blocks.
+  FindDirtyBlocks(underAt, veilAt, size);
+  uint32_t* out = fillOurselves ? fb.pixels : static_cast<uint32_t*>(window->pixels);
+  const int pitch = fillOurselves ? fb.pitch : window->pitch / 4;
+  if (!fillOurselves) SDL_RenderFlush(renderer_);
+  for (int y = 0; y < size.y; ++y) {
+    std::memcpy(out + static_cast<size_t>(y) * pitch,
+                veil_.pixels.data() + static_cast<size_t>(y) * size.x, size.x * 4);
+  }
+  for (const glm::ivec4& r : dirty_) {
+    for (int y = r.y; y < r.w; ++y) {
+      std::memcpy(out + static_cast<size_t>(y) * pitch + r.x,
+                  back_.pixels.data() + static_cast<size_t>(y) * size.x + r.x, (r.z - r.x) * 4);
+    }
+  }
+  Submit(under, list, toPixels, fb, fillOurselves);
+  for (const glm::ivec4& r : dirty_) {
+    if (fillOurselves) {
+      Framebuffer part = fb;
+      part.clipLeft = r.x;
+      part.clipTop = r.y;
+      part.clipRight = r.z;
+      part.clipBottom = r.w;
+      Submit(veil, list, toPixels, part, true);
+    } else {
+      sw::Target part{out, size.x, size.y, pitch, alpha};
+      part.clipLeft = r.x;
+      part.clipTop = r.y;
+      part.clipRight = r.z;
+      part.clipBottom = r.w;
+      FillInto(part, veil, list, toPixels, fb);
+    }
+  }
+  return true;
+}
+
+bool Renderer::FillInto(const sw::Target& picture, Run run, const DrawList& list,
+                        const glm::mat3& toPixels, const Framebuffer& fb) {
+  fillTarget_ = &picture;
+  fillFailed_ = false;
+  Submit(run, list, toPixels, fb, false);
+  fillTarget_ = nullptr;
+  return !fillFailed_;
+}
+
+void Renderer::FindDirtyBlocks(size_t underAt, size_t underEnd, glm::ivec2 size) {
+  const int w = size.x, h = size.y;
   const int across = (w + kVeilBlock - 1) / kVeilBlock, down = (h + kVeilBlock - 1) / kVeilBlock;
   dirtyBlocks_.assign(static_cast<size_t>(across) * down, 0);
-  for (size_t i = underAt; i < veilAt; ++i) {
+  for (size_t i = underAt; i < underEnd; ++i) {
     const glm::vec4& b = boxes_[i];
     if (!(b.z > b.x && b.w > b.y)) continue;
     const int x0 = std::clamp(static_cast<int>(std::floor(b.x)) - 1, 0, w - 1) / kVeilBlock;
@@ -135,6 +195,8 @@ bool Renderer::DrawVeiled(size_t underAt, size_t veilAt, size_t veilEnd, const D
     for (int by = y0; by <= y1; ++by)
       std::fill_n(dirtyBlocks_.begin() + by * across + x0, x1 - x0 + 1, 1);
   }
+  // Runs of blocks along each row of blocks: rectangles that never overlap, since the veil must
+  // be drawn exactly once over each pixel.
   dirty_.clear();
   for (int by = 0; by < down; ++by) {
     for (int bx = 0; bx < across; ++bx) {
@@ -146,80 +208,95 @@ bool Renderer::DrawVeiled(size_t underAt, size_t veilAt, size_t veilEnd, const D
       bx = end;
     }
   }
-  for (int y = 0; y < h; ++y)
-    std::memcpy(fb.pixels + static_cast<size_t>(y) * fb.pitch, veil_.pixels.data() + y * w, w * 4);
-  for (const glm::ivec4& r : dirty_) {
-    for (int y = r.y; y < r.w; ++y) {
-      std::memcpy(fb.pixels + static_cast<size_t>(y) * fb.pitch + r.x,
-                  back_.pixels.data() + static_cast<size_t>(y) * w + r.x, (r.z - r.x) * 4);
-    }
-  }
-  Submit(under, list, toPixels, fb, true);
-  for (const glm::ivec4& r : dirty_) {
-    Framebuffer part = fb;
-    part.clipLeft = r.x;
-    part.clipTop = r.y;
-    part.clipRight = r.z;
-    part.clipBottom = r.w;
-    Submit(veil, list, toPixels, part, true);
-  }
-  return true;
 }
 
-bool Renderer::DrawBaked(Bake& bake, bool back, Run run, uint64_t signature, const DrawList& list,
-                         const glm::mat3& toPixels, const Framebuffer& fb, bool fillOurselves) {
+bool Renderer::PrepareBake(Bake& bake, bool back, Run run, uint64_t signature, const DrawList& list,
+                           const glm::mat3& toPixels, const Framebuffer& fb, bool fillOurselves) {
   const glm::ivec2 size = outputSize();
   if (size.x <= 0 || size.y <= 0) return false;
   uint64_t h = Mix(signature, &size, sizeof size);
   h = Mix(h, &toPixels, sizeof toPixels);
-  const bool fresh = bake.valid && bake.signature == h && bake.size == size;
-  if (!fresh && bake.pending != h) {
+  if (bake.valid && bake.signature == h && bake.size == size) {
+    stats_.fromBake += run.count;
+    return true;
+  }
+  if (bake.pending != h) {
     bake.pending = h;
     return false;
   }
   if (!fillOurselves) {
-    SDL_Surface* window = back ? nullptr : WindowPicture();
-    if (!fresh && !BakeThroughSdl(bake, back, run, list, toPixels, fb, window != nullptr))
-      return false;
-    if (window && bake.pixels.size() == static_cast<size_t>(size.x) * size.y) {
-      SDL_RenderFlush(renderer_);
-      fill::AddLight(bake.pixels.data(), size.x, bake.spanRows, bake.spans,
-                     static_cast<uint32_t*>(window->pixels), window->pitch / 4, size.y);
-    } else {
-      SDL_RenderCopy(renderer_, bake.target, nullptr, nullptr);
-    }
+    // A software window adds light itself and keeps the back for its veil: both read back.
+    const bool readBack = WindowPicture() != nullptr;
+    if (!BakeThroughSdl(bake, back, run, list, toPixels, fb, readBack)) return false;
   } else {
-    const size_t row = static_cast<size_t>(fb.width), rows = static_cast<size_t>(fb.height);
-    if (!fresh) {
-      if (back) {
-        Submit(run, list, toPixels, fb, true);
-        bake.pixels.resize(row * rows);
-        for (size_t y = 0; y < rows; ++y)
-          std::memcpy(bake.pixels.data() + y * row, fb.pixels + y * fb.pitch, row * 4);
-      } else {
-        // The light alone, from black: adding it later gives the sums drawing it would.
-        bake.pixels.assign(row * rows, 0);
-        Submit(run, list, toPixels, Framebuffer{bake.pixels.data(), fb.width, fb.height, fb.width},
-               true);
-        fill::FindSpans(bake.pixels, fb.width, fb.height, bake.spanRows, bake.spans);
-      }
-    }
+    const size_t pixels = static_cast<size_t>(fb.width) * fb.height;
     if (back) {
-      for (size_t y = 0; y < rows; ++y)
-        std::memcpy(fb.pixels + y * fb.pitch, bake.pixels.data() + y * row, row * 4);
+      // On the clear, as the screen would be.
+      bake.pixels.assign(pixels,
+                         SDL_MapRGBA(surface_->format, Byte(clearColor_.r), Byte(clearColor_.g),
+                                     Byte(clearColor_.b), Byte(clearColor_.a)));
+      Submit(run, list, toPixels, Framebuffer{bake.pixels.data(), fb.width, fb.height, fb.width},
+             true);
     } else {
-      fill::AddLight(bake.pixels.data(), fb.width, bake.spanRows, bake.spans, fb.pixels, fb.pitch,
-                     fb.height);
+      // The light alone, from black: adding it later gives the sums drawing it would.
+      bake.pixels.assign(pixels, 0);
+      Submit(run, list, toPixels, Framebuffer{bake.pixels.data(), fb.width, fb.height, fb.width},
+             true);
+      fill::FindSpans(bake.pixels, fb.width, fb.height, bake.spanRows, bake.spans);
     }
   }
-  if (fresh)
-    stats_.fromBake += run.count;
-  else
-    stats_.baked += run.count;
+  stats_.baked += run.count;
   bake.size = size;
   bake.signature = h;
   bake.valid = true;
   return true;
+}
+
+void Renderer::ShowBake(const Bake& bake, bool back, const Framebuffer& fb, bool fillOurselves) {
+  const glm::ivec2 size = bake.size;
+  if (fillOurselves) {
+    if (back) {
+      for (int y = 0; y < fb.height; ++y) {
+        std::memcpy(fb.pixels + static_cast<size_t>(y) * fb.pitch,
+                    bake.pixels.data() + static_cast<size_t>(y) * fb.width, fb.width * 4);
+      }
+    } else {
+      fill::AddLight(bake.pixels.data(), fb.width, bake.spanRows, bake.spans, fb.pixels, fb.pitch,
+                     fb.height);
+    }
+    return;
+  }
+  SDL_Surface* window = back ? nullptr : WindowPicture();
+  if (window && bake.pixels.size() == static_cast<size_t>(size.x) * size.y) {
+    SDL_RenderFlush(renderer_);
+    fill::AddLight(bake.pixels.data(), size.x, bake.spanRows, bake.spans,
+                   static_cast<uint32_t*>(window->pixels), window->pitch / 4, size.y);
+  } else {
+    SDL_RenderCopy(renderer_, bake.target, nullptr, nullptr);
+  }
+}
+
+bool Renderer::DrawBaked(Bake& bake, bool back, Run run, uint64_t signature, const DrawList& list,
+                         const glm::mat3& toPixels, const Framebuffer& fb, bool fillOurselves) {
+  if (!PrepareBake(bake, back, run, signature, list, toPixels, fb, fillOurselves)) return false;
+  ShowBake(bake, back, fb, fillOurselves);
+  return true;
+}
+
+void Renderer::ClearNow(const Framebuffer& fb, bool fillOurselves) {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  const glm::vec4 c = clearColor_;
+  if (fillOurselves && fb.pixels) {
+    // What SDL's software renderer fills its picture with for a clear.
+    const Uint32 value = SDL_MapRGBA(surface_->format, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    for (int y = 0; y < fb.height; ++y)
+      std::fill_n(fb.pixels + static_cast<size_t>(y) * fb.pitch, fb.width, value);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+  SDL_RenderClear(renderer_);
 }
 
 bool Renderer::BakeThroughSdl(Bake& bake, bool back, Run run, const DrawList& list,
@@ -263,12 +340,14 @@ bool Renderer::BakeThroughSdl(Bake& bake, bool back, Run run, const DrawList& li
   Submit(run, list, toPixels, fb, false);
   bake.pixels.clear();
   if (readBack) {
+    // The back as the window holds it; the light as colours to add.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (back) SDL_QueryTexture(bake.target, &format, nullptr, nullptr, nullptr);
     bake.pixels.resize(static_cast<size_t>(size.x) * size.y);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, bake.pixels.data(),
-                             size.x * 4) == 0) {
-      fill::FindSpans(bake.pixels, size.x, size.y, bake.spanRows, bake.spans);
-    } else {
+    if (SDL_RenderReadPixels(renderer_, nullptr, format, bake.pixels.data(), size.x * 4) != 0) {
       bake.pixels.clear();
+    } else if (!back) {
+      fill::FindSpans(bake.pixels, size.x, size.y, bake.spanRows, bake.spans);
     }
   }
   SDL_SetRenderTarget(renderer_, screen);
@@ -290,6 +369,7 @@ SDL_Surface* Renderer::WindowPicture() const {
 void Renderer::ForgetBakes() {
   if (back_.target) SDL_DestroyTexture(back_.target);
   back_ = Bake{};
+  if (veil_.target) SDL_DestroyTexture(veil_.target);
   veil_ = Bake{};
   for (Bake& bake : lights_) {
     if (bake.target) SDL_DestroyTexture(bake.target);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/Renderer.h"
 #include "engine/Texture.h"
 
 namespace kel {
@@ -23,6 +24,12 @@ struct Framebuffer {
   int pitch;  // in pixels
   // Only these pixels are filled; each is filled as it would be without the limit.
   int clipLeft = 0, clipTop = 0, clipRight = INT_MAX, clipBottom = INT_MAX;
+};
+
+struct Renderer::Buffers {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  std::vector<SDL_Vertex> scratch;  // one command's vertices
 };
 
 inline uint8_t Byte(float v) {
@@ -82,4 +89,42 @@ void AddLight(const uint32_t* light, int width, const std::vector<uint32_t>& spa
               const std::vector<uint16_t>& spans, uint32_t* pixels, int pitch, int rows);
 
 }  // namespace fill
+
+// SDL's software renderer's textured triangles, filled here (RendererSoftware.cpp).
+namespace sw {
+
+// A window's picture, XRGB8888 or ARGB8888 (`alpha`), or one kept in its format.
+struct Target {
+  uint32_t* pixels;
+  int width, height;
+  int pitch;  // in pixels
+  bool alpha;
+  // Only these pixels are filled; each is filled as it would be without the limit.
+  int clipLeft = 0, clipTop = 0, clipRight = INT_MAX, clipBottom = INT_MAX;
+};
+
+// A texture's RGBA rows (what SDL holds as ABGR8888).
+struct Source {
+  const uint8_t* texels;
+  int width, height;
+  int pitch;  // in bytes
+};
+
+// SDL's software renderer draws two triangles that share an edge and make an upright, one-colour
+// rectangle as a plain copy of the texture from the top-left corner's UV to the bottom-right's.
+// That copy is right only when the UVs run the same way as the screen (not flipped, not turned
+// a quarter), and for untextured rectangles it always alpha-blends. A quad for which the copy
+// would be wrong is given unshared vertices, which SDL draws as real triangles.
+bool CopyIsRight(const SDL_Vertex* v, size_t count, bool textured, BlendMode blend);
+
+// Whether SDL draws every one of these triangles as a triangle; it makes some pairs that form an
+// upright rectangle in one colour a rectangle copy instead, which is not filled here.
+bool AllTriangles(const SDL_Vertex* vertices, const int* indices, size_t count);
+
+// Fills the triangles of `indices` in order, alpha-blended or added, exactly as SDL would; false,
+// with nothing drawn, when one of them is beyond what is done here (SDL draws them then).
+bool Fill(const Target& out, const Source& tex, bool additive, const SDL_Vertex* vertices,
+          const int* indices, size_t count);
+
+}  // namespace sw
 }  // namespace kel

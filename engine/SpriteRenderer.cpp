@@ -33,7 +33,7 @@ void SpriteRenderer::CollectDraws(DrawList& list) const {
   if (flipY) std::swap(uv.y, uv.w);
   const DrawKey key{layer, order, texture.get(), blend, isStatic};
   // A band that reaches past the quad's sides would show the picture's clamped edge there.
-  if (list.bandsPay() && band.y > 0.0f && band.x < band.y && band.y * kBandReach <= 1.0f) {
+  if (band.y > 0.0f && band.x < band.y && band.y * kBandReach <= 1.0f) {
     AddBand(list, key, world, lo, hi, uv);
     return;
   }
