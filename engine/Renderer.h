@@ -133,6 +133,9 @@ class Renderer {
   // The clear asked for before this Draw, when nothing covers the whole picture instead.
   void ClearNow(const Framebuffer& fb, bool fillOurselves);
   const ClearMap& ClearMapOf(const Texture& texture);
+  // A software window's bake filled here into its pixels, when all of it can be.
+  bool BakeByFilling(Bake& bake, bool back, Run run, const DrawList& list,
+                     const glm::mat3& toPixels, const Framebuffer& fb, SDL_Surface* window);
   // `readBack`: the light's pixels are read back too, for adding them here.
   bool BakeThroughSdl(Bake& bake, bool back, Run run, const DrawList& list,
                       const glm::mat3& toPixels, const Framebuffer& fb, bool readBack);

@@ -225,9 +225,13 @@ bool Renderer::PrepareBake(Bake& bake, bool back, Run run, uint64_t signature, c
     return false;
   }
   if (!fillOurselves) {
-    // A software window adds light itself and keeps the back for its veil: both read back.
-    const bool readBack = WindowPicture() != nullptr;
-    if (!BakeThroughSdl(bake, back, run, list, toPixels, fb, readBack)) return false;
+    // A software window fills the picture itself when it can, and adds light and keeps the back
+    // for its veil: both read back when SDL drew them.
+    SDL_Surface* window = WindowPicture();
+    if (!(window && BakeByFilling(bake, back, run, list, toPixels, fb, window)) &&
+        !BakeThroughSdl(bake, back, run, list, toPixels, fb, window != nullptr)) {
+      return false;
+    }
   } else {
     const size_t pixels = static_cast<size_t>(fb.width) * fb.height;
     if (back) {
@@ -266,14 +270,42 @@ void Renderer::ShowBake(const Bake& bake, bool back, const Framebuffer& fb, bool
     }
     return;
   }
-  SDL_Surface* window = back ? nullptr : WindowPicture();
+  SDL_Surface* window = WindowPicture();
   if (window && bake.pixels.size() == static_cast<size_t>(size.x) * size.y) {
     SDL_RenderFlush(renderer_);
-    fill::AddLight(bake.pixels.data(), size.x, bake.spanRows, bake.spans,
-                   static_cast<uint32_t*>(window->pixels), window->pitch / 4, size.y);
-  } else {
+    uint32_t* out = static_cast<uint32_t*>(window->pixels);
+    const int pitch = window->pitch / 4;
+    if (back) {
+      for (int y = 0; y < size.y; ++y) {
+        std::memcpy(out + static_cast<size_t>(y) * pitch,
+                    bake.pixels.data() + static_cast<size_t>(y) * size.x, size.x * 4);
+      }
+    } else {
+      fill::AddLight(bake.pixels.data(), size.x, bake.spanRows, bake.spans, out, pitch, size.y);
+    }
+  } else if (bake.target) {
     SDL_RenderCopy(renderer_, bake.target, nullptr, nullptr);
   }
+}
+
+bool Renderer::BakeByFilling(Bake& bake, bool back, Run run, const DrawList& list,
+                             const glm::mat3& toPixels, const Framebuffer& fb,
+                             SDL_Surface* window) {
+  if (!ownTriangles_) return false;
+  const int w = window->w, h = window->h;
+  const bool alpha = window->format->format == SDL_PIXELFORMAT_ARGB8888;
+  // The back on the clear, as the window would hold it; the light alone, from black.
+  const Uint32 under = back ? SDL_MapRGBA(window->format, Byte(clearColor_.r), Byte(clearColor_.g),
+                                          Byte(clearColor_.b), Byte(clearColor_.a))
+                            : 0u;
+  bake.pixels.assign(static_cast<size_t>(w) * h, under);
+  if (!FillInto(sw::Target{bake.pixels.data(), w, h, w, alpha}, run, list, toPixels, fb)) {
+    bake.pixels.clear();
+    return false;
+  }
+  if (!back) fill::FindSpans(bake.pixels, w, h, bake.spanRows, bake.spans);
+  bake.size = glm::ivec2(w, h);
+  return true;
 }
 
 bool Renderer::DrawBaked(Bake& bake, bool back, Run run, uint64_t signature, const DrawList& list,

@@ -218,6 +218,13 @@ void Blit(const Target& out, const Source& tex, bool additive, const Setup& t) {
       u.Step();
       v.Step();
       uint32_t& d = line[x];
+      if (modulateAlpha) srcA = srcA * ma / 255;
+      if (srcA == 0) {
+        // Nothing added or blended: SDL writes the pixel back as it was (a window without alpha
+        // gets its unused byte cleared).
+        if (!out.alpha) d &= 0xFFFFFFu;
+        continue;
+      }
       const uint32_t dstPixel = d;
       uint32_t dstR = (dstPixel >> 16) & 0xFF, dstG = (dstPixel >> 8) & 0xFF,
                dstB = dstPixel & 0xFF;
@@ -227,7 +234,6 @@ void Blit(const Target& out, const Source& tex, bool additive, const Setup& t) {
         srcG = srcG * mg / 255;
         srcB = srcB * mb / 255;
       }
-      if (modulateAlpha) srcA = srcA * ma / 255;
       if (srcA < 255) {
         srcR = srcR * srcA / 255;
         srcG = srcG * srcA / 255;
