@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/RendererParts.h"
 #include "engine/Scene.h"
 
 namespace kel {
@@ -17,289 +19,13 @@ namespace {
 // A GPU copy unused for this many frames is freed: its texture is probably gone.
 constexpr uint64_t kEvictAfterFrames = 300;
 
-uint8_t Byte(float v) {
-  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
 SDL_BlendMode SdlBlend(BlendMode mode) {
   return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
-constexpr int kClearBlock = 8;
-
-// Which blocks of a picture are wholly clear, the texels one step around each included (a
-// bilinear sample reaches one texel either way).
-std::vector<uint8_t> ClearBlocks(const Texture& t) {
-  const int w = t.width(), h = t.height();
-  const int across = (w + kClearBlock - 1) / kClearBlock,
-            down = (h + kClearBlock - 1) / kClearBlock;
-  std::vector<uint8_t> lit(static_cast<size_t>(across) * down, 0);
-  const uint8_t* px = t.pixels().data();
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      if (px[(static_cast<size_t>(y) * w + x) * 4 + 3] == 0) continue;
-      // This texel can show in samples taken within one texel of it.
-      for (int by = std::max(0, (y - 1) / kClearBlock);
-           by <= std::min(down - 1, (y + 1) / kClearBlock); ++by) {
-        for (int bx = std::max(0, (x - 1) / kClearBlock);
-             bx <= std::min(across - 1, (x + 1) / kClearBlock); ++bx) {
-          lit[static_cast<size_t>(by) * across + bx] = 1;
-        }
-      }
-    }
-  }
-  for (uint8_t& b : lit) b = b ? 0 : 1;
-  return lit;
-}
-
 }  // namespace
 
-struct Framebuffer {
-  uint32_t* pixels;
-  int width, height;
-  int pitch;  // in pixels
-};
-
-struct Renderer::Buffers {
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
-  std::vector<SDL_Vertex> scratch;  // one command's vertices
-};
-
-namespace {
-
-// SDL's software renderer draws two triangles that share an edge and make an upright, one-colour
-// rectangle as a plain copy of the texture from the top-left corner's UV to the bottom-right's.
-// That copy is right only when the UVs run the same way as the screen (not flipped, not turned
-// a quarter), and for untextured rectangles it always alpha-blends. A quad for which the copy
-// would be wrong is given unshared vertices, which SDL draws as real triangles.
-bool SoftwareCopyIsRight(const SDL_Vertex* v, size_t count, bool textured, BlendMode blend) {
-  if (count != 4) return false;
-  if (!textured) return blend == BlendMode::Alpha;
-  size_t a = 0, b = 0;
-  for (size_t i = 1; i < 4; ++i) {
-    if (v[i].position.x <= v[a].position.x && v[i].position.y <= v[a].position.y) a = i;
-    if (v[i].position.x >= v[b].position.x && v[i].position.y >= v[b].position.y) b = i;
-  }
-  if (v[b].tex_coord.x < v[a].tex_coord.x || v[b].tex_coord.y < v[a].tex_coord.y) return false;
-  for (size_t i = 0; i < 4; ++i) {
-    float u = v[i].position.x == v[a].position.x ? v[a].tex_coord.x : v[b].tex_coord.x;
-    float w = v[i].position.y == v[a].position.y ? v[a].tex_coord.y : v[b].tex_coord.y;
-    if (v[i].tex_coord.x != u || v[i].tex_coord.y != w) return false;
-  }
-  return true;
-}
-
-// SDL's software renderer fills each pixel of a blended or scaled copy through its generic
-// blitters, about 20 ns a pixel, which makes a frame of large, mostly clear light and sky pictures
-// cost over 100 ms. The offscreen picture is ours, so its triangles are filled here instead: the
-// same colour modulation and blend equations, one span per row, and the window's bilinear
-// sampling (nearest texels would drop whole columns of text drawn a little smaller than its
-// picture, and double others).
-[[gnu::always_inline]] inline uint32_t Mul255(uint32_t a, uint32_t b) {
-  uint32_t t = a * b + 128;
-  return (t + (t >> 8)) >> 8;
-}
-
-// SDL's equations: alpha blends colour and alpha over the picture; additive adds colour × alpha
-// and leaves the picture's alpha alone.
-[[gnu::always_inline]] inline void Blend(uint32_t& d, bool additive, uint32_t sr, uint32_t sg,
-                                         uint32_t sb, uint32_t sa) {
-  uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
-  if (additive) {
-    dr = std::min<uint32_t>(255, dr + Mul255(sr, sa));
-    dg = std::min<uint32_t>(255, dg + Mul255(sg, sa));
-    db = std::min<uint32_t>(255, db + Mul255(sb, sa));
-  } else {
-    const uint32_t inv = 255 - sa;
-    dr = Mul255(sr, sa) + Mul255(dr, inv);
-    dg = Mul255(sg, sa) + Mul255(dg, inv);
-    db = Mul255(sb, sa) + Mul255(db, inv);
-    da = sa + Mul255(da, inv);
-  }
-  d = (da << 24) | (dr << 16) | (dg << 8) | db;
-}
-
-// The same with a premultiplied source (colour already × alpha).
-[[gnu::always_inline]] inline void BlendPremultiplied(uint32_t& d, bool additive, uint32_t pr,
-                                                      uint32_t pg, uint32_t pb, uint32_t pa) {
-  uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
-  if (additive) {
-    dr = std::min<uint32_t>(255, dr + pr);
-    dg = std::min<uint32_t>(255, dg + pg);
-    db = std::min<uint32_t>(255, db + pb);
-  } else {
-    const uint32_t inv = 255 - pa;
-    dr = std::min<uint32_t>(255, pr + Mul255(dr, inv));
-    dg = std::min<uint32_t>(255, pg + Mul255(dg, inv));
-    db = std::min<uint32_t>(255, pb + Mul255(db, inv));
-    da = pa + Mul255(da, inv);
-  }
-  d = (da << 24) | (dr << 16) | (dg << 8) | db;
-}
-
-struct Sampler {
-  const uint8_t* texels = nullptr;  // RGBA rows, or null for plain colour
-  int width = 0, height = 0;
-  // Per block of kClearBlock × kClearBlock texels, 1 when it and the texels around it are all
-  // clear, so no sample taken inside it can show anything (null: unknown).
-  const uint8_t* clear = nullptr;
-  int blocksAcross = 0;
-
-  bool ClearAt(int64_t u, int64_t v) const {
-    if (!clear) return false;
-    const int x = static_cast<int>(std::clamp<int64_t>(u >> 16, 0, width - 1));
-    const int y = static_cast<int>(std::clamp<int64_t>(v >> 16, 0, height - 1));
-    return clear[(y / kClearBlock) * blocksAcross + x / kClearBlock] != 0;
-  }
-};
-
-struct Premultiplied {
-  uint32_t r, g, b, a;
-};
-
-// The four texels around (u, v), in texels as 16.16 fixed point, weighted by nearness, edges
-// clamped (so a sprite's border never blends with the far side). Colours are weighted by their
-// alpha as well, so the clear texels around a shape do not darken its rim.
-[[gnu::always_inline]] inline Premultiplied SampleBilinear(const Sampler& tex, int64_t u,
-                                                           int64_t v) {
-  constexpr int64_t kHalf = 1 << 15;
-  const int64_t su = u - kHalf, sv = v - kHalf;
-  const int64_t iu = su >> 16, iv = sv >> 16;
-  const uint32_t fx = static_cast<uint32_t>((su >> 9) & 0x7F);
-  const uint32_t fy = static_cast<uint32_t>((sv >> 9) & 0x7F);
-  const int maxX = tex.width - 1, maxY = tex.height - 1;
-  const int x0 = static_cast<int>(std::clamp<int64_t>(iu, 0, maxX));
-  const int x1 = static_cast<int>(std::clamp<int64_t>(iu + 1, 0, maxX));
-  const int y0 = static_cast<int>(std::clamp<int64_t>(iv, 0, maxY));
-  const int y1 = static_cast<int>(std::clamp<int64_t>(iv + 1, 0, maxY));
-  const uint8_t* t[4] = {tex.texels + (static_cast<size_t>(y0) * tex.width + x0) * 4,
-                         tex.texels + (static_cast<size_t>(y0) * tex.width + x1) * 4,
-                         tex.texels + (static_cast<size_t>(y1) * tex.width + x0) * 4,
-                         tex.texels + (static_cast<size_t>(y1) * tex.width + x1) * 4};
-  const uint32_t w[4] = {(128 - fx) * (128 - fy), fx * (128 - fy), (128 - fx) * fy, fx * fy};
-  uint32_t r = 0, g = 0, b = 0, a = 0;
-  for (int i = 0; i < 4; ++i) {
-    const uint32_t ta = t[i][3];
-    if (ta == 0 || w[i] == 0) continue;
-    a += w[i] * ta;
-    r += w[i] * Mul255(t[i][0], ta);
-    g += w[i] * Mul255(t[i][1], ta);
-    b += w[i] * Mul255(t[i][2], ta);
-  }
-  // The weights sum to 2^14.
-  return {(r + 8192) >> 14, (g + 8192) >> 14, (b + 8192) >> 14, (a + 8192) >> 14};
-}
-
-// Edge x at scanline y, computed from the edge's ends in a fixed order so the two triangles that
-// share an edge agree exactly on where it is and neither leaves a gap nor doubles a pixel.
-inline float EdgeX(const SDL_FPoint& a, const SDL_FPoint& b, float y) {
-  const SDL_FPoint& p = (a.y < b.y || (a.y == b.y && a.x < b.x)) ? a : b;
-  const SDL_FPoint& q = &p == &a ? b : a;
-  if (q.y == p.y) return p.x;
-  return p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
-}
-
-void FillTriangle(const Framebuffer& fb, const Sampler& tex, bool additive, const SDL_Vertex& a,
-                  const SDL_Vertex& b, const SDL_Vertex& c) {
-  const SDL_Vertex* v[3] = {&a, &b, &c};
-  std::sort(v, v + 3, [](const SDL_Vertex* l, const SDL_Vertex* r) {
-    return l->position.y < r->position.y ||
-           (l->position.y == r->position.y && l->position.x < r->position.x);
-  });
-  const SDL_FPoint p0 = v[0]->position, p1 = v[1]->position, p2 = v[2]->position;
-  const float area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
-  if (!(std::abs(area) > 1e-6f)) return;
-  // Plane gradients of each attribute over the screen.
-  auto gradient = [&](float a0, float a1, float a2, float& ddx, float& ddy) {
-    ddx = ((a1 - a0) * (p2.y - p0.y) - (a2 - a0) * (p1.y - p0.y)) / area;
-    ddy = ((a2 - a0) * (p1.x - p0.x) - (a1 - a0) * (p2.x - p0.x)) / area;
-  };
-  const bool textured = tex.texels != nullptr;
-  const float tw = static_cast<float>(tex.width), th = static_cast<float>(tex.height);
-  float dudx = 0, dudy = 0, dvdx = 0, dvdy = 0;
-  if (textured) {
-    gradient(v[0]->tex_coord.x * tw, v[1]->tex_coord.x * tw, v[2]->tex_coord.x * tw, dudx, dudy);
-    gradient(v[0]->tex_coord.y * th, v[1]->tex_coord.y * th, v[2]->tex_coord.y * th, dvdx, dvdy);
-  }
-  const SDL_Color c0 = v[0]->color, c1 = v[1]->color, c2 = v[2]->color;
-  const bool flat = std::memcmp(&c0, &c1, sizeof c0) == 0 && std::memcmp(&c0, &c2, sizeof c0) == 0;
-  float col[4][2] = {};
-  if (!flat) {
-    gradient(c0.r, c1.r, c2.r, col[0][0], col[0][1]);
-    gradient(c0.g, c1.g, c2.g, col[1][0], col[1][1]);
-    gradient(c0.b, c1.b, c2.b, col[2][0], col[2][1]);
-    gradient(c0.a, c1.a, c2.a, col[3][0], col[3][1]);
-  }
-  const float c0f[4] = {static_cast<float>(c0.r), static_cast<float>(c0.g),
-                        static_cast<float>(c0.b), static_cast<float>(c0.a)};
-  // Pixel centres at half pixels; rows and columns are half-open so touching triangles tile.
-  const int yStart = std::max(0, static_cast<int>(std::ceil(p0.y - 0.5f)));
-  const int yEnd = std::min(fb.height, static_cast<int>(std::ceil(p2.y - 0.5f)));
-  const bool longOnLeft = area > 0.0f;  // p1 lies right of the long edge p0-p2
-  for (int y = yStart; y < yEnd; ++y) {
-    const float yc = static_cast<float>(y) + 0.5f;
-    const float xLong = EdgeX(p0, p2, yc);
-    const float xShort = yc < p1.y ? EdgeX(p0, p1, yc) : EdgeX(p1, p2, yc);
-    const float xl = longOnLeft ? xLong : xShort, xr = longOnLeft ? xShort : xLong;
-    const int x0 = std::max(0, static_cast<int>(std::ceil(xl - 0.5f)));
-    const int x1 = std::min(fb.width, static_cast<int>(std::ceil(xr - 0.5f)));
-    if (x0 >= x1) continue;
-    const float dx = static_cast<float>(x0) + 0.5f - p0.x, dy = yc - p0.y;
-    float u = v[0]->tex_coord.x * tw + dudx * dx + dudy * dy;
-    float w = v[0]->tex_coord.y * th + dvdx * dx + dvdy * dy;
-    float cr[4];
-    for (int i = 0; i < 4; ++i) cr[i] = c0f[i] + col[i][0] * dx + col[i][1] * dy;
-    uint32_t* out = fb.pixels + static_cast<size_t>(y) * fb.pitch;
-    if (flat && textured) {
-      // The common case, kept lean: one tint for the whole triangle, texel steps in 16.16.
-      const bool white = c0.r == 255 && c0.g == 255 && c0.b == 255 && c0.a == 255;
-      int64_t fu = static_cast<int64_t>(u * 65536.0f), fv = static_cast<int64_t>(w * 65536.0f);
-      const int64_t du = static_cast<int64_t>(dudx * 65536.0f);
-      const int64_t dv = static_cast<int64_t>(dvdx * 65536.0f);
-      for (int x = x0; x < x1; ++x, fu += du, fv += dv) {
-        if (tex.ClearAt(fu, fv)) continue;
-        Premultiplied s = SampleBilinear(tex, fu, fv);
-        if (s.a == 0) continue;
-        if (!white) {
-          s.r = Mul255(Mul255(s.r, c0.r), c0.a);
-          s.g = Mul255(Mul255(s.g, c0.g), c0.a);
-          s.b = Mul255(Mul255(s.b, c0.b), c0.a);
-          s.a = Mul255(s.a, c0.a);
-        }
-        BlendPremultiplied(out[x], additive, s.r, s.g, s.b, s.a);
-      }
-      continue;
-    }
-    uint32_t mr = c0.r, mg = c0.g, mb = c0.b, ma = c0.a;
-    for (int x = x0; x < x1; ++x, u += dudx, w += dvdx) {
-      if (!flat) {
-        mr = static_cast<uint32_t>(std::clamp(cr[0], 0.0f, 255.0f) + 0.5f);
-        mg = static_cast<uint32_t>(std::clamp(cr[1], 0.0f, 255.0f) + 0.5f);
-        mb = static_cast<uint32_t>(std::clamp(cr[2], 0.0f, 255.0f) + 0.5f);
-        ma = static_cast<uint32_t>(std::clamp(cr[3], 0.0f, 255.0f) + 0.5f);
-        for (int i = 0; i < 4; ++i) cr[i] += col[i][0];
-      }
-      uint32_t sr = mr, sg = mg, sb = mb, sa = ma;
-      if (textured) {
-        const int64_t fu = static_cast<int64_t>(u * 65536.0f),
-                      fv = static_cast<int64_t>(w * 65536.0f);
-        if (tex.ClearAt(fu, fv)) continue;
-        Premultiplied s = SampleBilinear(tex, fu, fv);
-        if (s.a == 0) continue;
-        sa = Mul255(s.a, ma);
-        if (sa == 0) continue;
-        BlendPremultiplied(out[x], additive, Mul255(Mul255(s.r, mr), ma),
-                           Mul255(Mul255(s.g, mg), ma), Mul255(Mul255(s.b, mb), ma), sa);
-        continue;
-      }
-      if (sa == 0) continue;
-      Blend(out[x], additive, sr, sg, sb, sa);
-    }
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Renderer::Renderer(SDL_Renderer* target) : Renderer(target, nullptr) {}
 
@@ -353,6 +79,7 @@ glm::ivec2 Renderer::outputSize() const {
 void Renderer::Clear(glm::vec4 c) {
   clearColor_ = c;
   clearedBeforeDraw_ = true;
+  clearPending_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
   SDL_RenderClear(renderer_);
@@ -371,7 +98,10 @@ void Renderer::Render(const Scene& scene) {
 
 void Renderer::Render(const Scene& scene, const Camera& camera) {
   glm::ivec2 out = outputSize();
-  Clear(camera.backgroundColor);
+  // The clear is left to Draw: a baked back covers it.
+  clearColor_ = camera.backgroundColor;
+  clearedBeforeDraw_ = true;
+  clearPending_ = true;
   // The camera works in the scene's screen pixels (origin bottom-left); the output may differ in
   // size (a high-density window) and counts rows from the top.
   glm::vec2 screen = camera.screenSize();
@@ -387,8 +117,7 @@ void Renderer::Render(const Scene& scene, const Camera& camera) {
 
   list_.Clear();
   list_.SetPixelsPerUnit(glm::length(glm::vec2(toPixels[1])));
-  scene.ForEachObject([this](Object& object) {
-    if (!object.activeInHierarchy()) return;
+  scene.ForEachActiveObject([this](Object& object) {
     for (const auto& component : object.components()) {
       if (!component->enabled) continue;
       if (const auto* drawable = dynamic_cast<const Drawable*>(component.get())) {
@@ -443,7 +172,7 @@ SDL_Texture* Renderer::Upload(const Texture& texture) {
 const Renderer::ClearMap& Renderer::ClearMapOf(const Texture& texture) {
   ClearMap& map = clearMaps_[texture.id()];
   if (map.version != texture.version() || map.clear.empty()) {
-    map.clear = ClearBlocks(texture);
+    map.clear = fill::ClearBlocks(texture);
     map.version = texture.version();
   }
   return map;
@@ -469,7 +198,7 @@ void Renderer::Draw(const DrawList& list, const glm::mat3& toPixels) {
   const bool cleared = clearedBeforeDraw_;
   clearedBeforeDraw_ = false;
 
-  // The offscreen picture is filled here (see FillTriangle); SDL's queued clear goes first.
+  // The offscreen picture is filled here (see fill::FillTriangles); SDL's queued clear goes first.
   const bool fillOurselves =
       software_ && surface_ != nullptr && surface_->format->format == SDL_PIXELFORMAT_ARGB8888;
   bool locked = false;
@@ -481,180 +210,73 @@ void Renderer::Draw(const DrawList& list, const glm::mat3& toPixels) {
                        locked ? surface_->w : 0, locked ? surface_->h : 0,
                        locked ? surface_->pitch / 4 : 0};
   const bool bake = baking_ && (!fillOurselves || locked);
-  size_t runs = 0, at = 0;
-  while (at < sorted_.size()) {
-    const bool still = sorted_[at]->key.isStatic;
-    size_t end = at;
-    while (end < sorted_.size() && sorted_[end]->key.isStatic == still) ++end;
-    if (still && bake) {
-      // The run at the back is baked whole; above that, the light at the run's start.
-      size_t baked = end;
-      const bool back = at == 0 && cleared;
-      if (!back) {
-        baked = at;
-        while (baked < end && sorted_[baked]->key.blend == BlendMode::Additive) ++baked;
-      }
-      if (baked > at) {
-        if (bakes_.size() <= runs) bakes_.resize(runs + 1);
-        if (DrawBaked(bakes_[runs++], back, at, baked, list, toPixels, fb, fillOurselves))
-          at = baked;
+  // A GPU starts a frame faster from a clear (it need not load what was there), so only a CPU
+  // leaves out the clear a baked back would cover.
+  if (!software_) ClearNow(fb, fillOurselves);
+  if (bake) Fingerprint(list, toPixels);
+  const size_t n = sorted_.size();
+  size_t at = 0, lights = 0;
+  size_t backEnd = 0;
+  while (cleared && backEnd < n && sorted_[backEnd]->key.isStatic) ++backEnd;
+  if (bake && backEnd > 0) {
+    // The static run at the back is baked whole, with the clear under it; it covers the clear.
+    uint64_t h = Mix(kMixStart, &clearColor_, sizeof clearColor_);
+    h = Mix(h, prints_.data(), backEnd * sizeof(uint64_t));
+    if (PrepareBake(back_, true, Run{sorted_.data(), backEnd}, h, list, toPixels, fb,
+                    fillOurselves)) {
+      clearPending_ = false;
+      at = backEnd;
+      size_t veilAt = at, veilEnd;
+      while (veilAt < n && !sorted_[veilAt]->key.isStatic) ++veilAt;
+      for (veilEnd = veilAt; veilEnd < n && sorted_[veilEnd]->key.isStatic;) ++veilEnd;
+      if (veilAt > at && veilEnd > veilAt &&
+          DrawVeiled(at, veilAt, veilEnd, list, toPixels, fb, fillOurselves)) {
+        at = veilEnd;
+      } else {
+        ShowBake(back_, true, fb, fillOurselves);
       }
     }
-    Submit(at, end, list, toPixels, fb, fillOurselves);
+  }
+  ClearNow(fb, fillOurselves);
+  while (at < n) {
+    const bool light = sorted_[at]->key.blend == BlendMode::Additive;
+    size_t end = at;
+    while (end < n && (sorted_[end]->key.blend == BlendMode::Additive) == light) ++end;
+    if (light) {
+      DrawLight(at, end, lights, list, toPixels, fb, fillOurselves, bake);
+    } else {
+      Submit(Run{sorted_.data() + at, end - at}, list, toPixels, fb, fillOurselves);
+    }
     at = end;
   }
   if (fillOurselves && locked && SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   if (frame_ % 60 == 0) EvictUnused();
 }
 
-namespace {
-
-// FNV-1a over raw bytes: what the static run looks like, to tell when its picture is stale.
-uint64_t Mix(uint64_t h, const void* data, size_t size) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
-  return h;
+void Renderer::ToSdl(const DrawCommand& c, const DrawList& list, const glm::mat3& toPixels,
+                     std::vector<SDL_Vertex>& out, glm::vec2& lo, glm::vec2& hi) const {
+  const std::vector<DrawVertex>& src = list.vertices();
+  out.clear();
+  lo = glm::vec2(INFINITY);
+  hi = glm::vec2(-INFINITY);
+  for (uint32_t i = 0; i < c.vertexCount; ++i) {
+    const DrawVertex& v = src[c.firstVertex + i];
+    glm::vec2 p(toPixels * glm::vec3(v.position, 1.0f));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+    out.push_back(SDL_Vertex{{p.x, p.y},
+                             {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
+                             {v.uv.x, v.uv.y}});
+  }
 }
 
-}  // namespace
-
-bool Renderer::DrawBaked(Bake& bake, bool back, size_t begin, size_t end, const DrawList& list,
-                         const glm::mat3& toPixels, const Framebuffer& fb, bool fillOurselves) {
-  const glm::ivec2 size = outputSize();
-  if (size.x <= 0 || size.y <= 0) return false;
-  uint64_t h = 0xCBF29CE484222325ull;
-  h = Mix(h, &size, sizeof size);
-  h = Mix(h, &back, sizeof back);
-  if (back) h = Mix(h, &clearColor_, sizeof clearColor_);
-  h = Mix(h, &toPixels, sizeof toPixels);
-  const std::vector<DrawVertex>& vertices = list.vertices();
-  const std::vector<int>& indices = list.indices();
-  for (size_t i = begin; i < end; ++i) {
-    const DrawCommand& c = *sorted_[i];
-    const uint64_t tex[3] = {c.key.texture ? c.key.texture->id() : 0,
-                             c.key.texture ? c.key.texture->version() : 0,
-                             static_cast<uint64_t>(c.key.blend)};
-    h = Mix(h, tex, sizeof tex);
-    h = Mix(h, vertices.data() + c.firstVertex, c.vertexCount * sizeof(DrawVertex));
-    h = Mix(h, indices.data() + c.firstIndex, c.indexCount * sizeof(int));
-  }
-  const bool fresh = bake.valid && bake.signature == h && bake.size == size;
-  if (!fresh && bake.pending != h) {
-    bake.pending = h;
-    return false;
-  }
-  const size_t count = end - begin;
-  if (!fillOurselves) {
-    if (!fresh && !BakeThroughSdl(bake, back, begin, end, list, toPixels, fb)) return false;
-    SDL_RenderCopy(renderer_, bake.target, nullptr, nullptr);
-  } else {
-    const size_t row = static_cast<size_t>(fb.width), rows = static_cast<size_t>(fb.height);
-    if (!fresh) {
-      if (back) {
-        Submit(begin, end, list, toPixels, fb, true);
-        bake.pixels.resize(row * rows);
-        for (size_t y = 0; y < rows; ++y)
-          std::memcpy(bake.pixels.data() + y * row, fb.pixels + y * fb.pitch, row * 4);
-      } else {
-        // The light alone, from black: adding it later gives the sums drawing it would.
-        bake.pixels.assign(row * rows, 0);
-        Submit(begin, end, list, toPixels,
-               Framebuffer{bake.pixels.data(), fb.width, fb.height, fb.width}, true);
-      }
-    }
-    if (back) {
-      for (size_t y = 0; y < rows; ++y)
-        std::memcpy(fb.pixels + y * fb.pitch, bake.pixels.data() + y * row, row * 4);
-    } else {
-      for (size_t y = 0; y < rows; ++y) {
-        uint32_t* out = fb.pixels + y * fb.pitch;
-        const uint32_t* light = bake.pixels.data() + y * row;
-        for (size_t x = 0; x < row; ++x) {
-          const uint32_t l = light[x];
-          if ((l & 0xFFFFFF) == 0) continue;
-          const uint32_t d = out[x];
-          const uint32_t r = std::min<uint32_t>(255, ((d >> 16) & 0xFF) + ((l >> 16) & 0xFF));
-          const uint32_t g = std::min<uint32_t>(255, ((d >> 8) & 0xFF) + ((l >> 8) & 0xFF));
-          const uint32_t b = std::min<uint32_t>(255, (d & 0xFF) + (l & 0xFF));
-          out[x] = (d & 0xFF000000u) | (r << 16) | (g << 8) | b;
-        }
-      }
-    }
-  }
-  if (fresh)
-    stats_.fromBake += count;
-  else
-    stats_.baked += count;
-  bake.size = size;
-  bake.signature = h;
-  bake.valid = true;
-  return true;
-}
-
-bool Renderer::BakeThroughSdl(Bake& bake, bool back, size_t begin, size_t end, const DrawList& list,
-                              const glm::mat3& toPixels, const Framebuffer& fb) {
-  const glm::ivec2 size = outputSize();
-  if (bake.target && bake.size != size) {
-    SDL_DestroyTexture(bake.target);
-    bake.target = nullptr;
-  }
-  if (!bake.target) {
-    // The back picture in the window's own format, so its blends round as they do on screen.
-    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    SDL_Window* window = SDL_RenderGetWindow(renderer_);
-    if (back && window && SDL_GetWindowPixelFormat(window) != SDL_PIXELFORMAT_UNKNOWN)
-      format = SDL_GetWindowPixelFormat(window);
-    bake.target = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
-    if (!bake.target && format != SDL_PIXELFORMAT_ARGB8888) {
-      bake.target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                      size.x, size.y);
-    }
-    if (!bake.target) {
-      // No render targets here: the sky is drawn every frame, as before.
-      ForgetBakes();
-      baking_ = false;
-      return false;
-    }
-    SDL_SetTextureScaleMode(bake.target, SDL_ScaleModeNearest);
-    // The light is kept at full alpha, so adding the picture adds its colours as they are.
-    SDL_SetTextureBlendMode(bake.target, back ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_ADD);
-  }
-  SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
-  if (SDL_SetRenderTarget(renderer_, bake.target) != 0) {
-    ForgetBakes();
-    baking_ = false;
-    return false;
-  }
-  const glm::vec4 under = back ? clearColor_ : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Byte(under.r), Byte(under.g), Byte(under.b), Byte(under.a));
-  SDL_RenderClear(renderer_);
-  Submit(begin, end, list, toPixels, fb, false);
-  SDL_SetRenderTarget(renderer_, screen);
-  bake.size = size;
-  return true;
-}
-
-void Renderer::ForgetBakes() {
-  for (Bake& bake : bakes_) {
-    if (bake.target) SDL_DestroyTexture(bake.target);
-  }
-  bakes_.clear();
-}
-
-void Renderer::SetStaticBaking(bool on) {
-  baking_ = on;
-  if (!on) ForgetBakes();
-}
-
-void Renderer::Submit(size_t begin, size_t end, const DrawList& list, const glm::mat3& toPixels,
+void Renderer::Submit(Run run, const DrawList& list, const glm::mat3& toPixels,
                       const Framebuffer& fb, bool fillOurselves) {
   std::vector<SDL_Vertex>& sdlVertices = buffers_->vertices;
   std::vector<int>& sdlIndices = buffers_->indices;
   sdlVertices.clear();
   sdlIndices.clear();
   const glm::vec2 view(outputSize());
-  const std::vector<DrawVertex>& src = list.vertices();
   const std::vector<int>& srcIndices = list.indices();
 
   size_t batchVertex = 0, batchIndex = 0;
@@ -669,17 +291,22 @@ void Renderer::Submit(size_t begin, size_t end, const DrawList& list, const glm:
     ++stats_.batches;
     if (fillOurselves) {
       if (!fb.pixels) return;
-      Sampler sampler;
+      fill::Sampler sampler;
       if (batchSource) {
-        sampler = Sampler{batchSource->pixels().data(), batchSource->width(), batchSource->height(),
-                          ClearMapOf(*batchSource).clear.data(),
-                          (batchSource->width() + kClearBlock - 1) / kClearBlock};
+        sampler = fill::Sampler{batchSource->pixels().data(), batchSource->width(),
+                                batchSource->height(), ClearMapOf(*batchSource).clear.data(),
+                                (batchSource->width() + fill::kClearBlock - 1) / fill::kClearBlock};
       }
-      const int* idx = sdlIndices.data() + batchIndex;
-      const bool additive = batchBlend == BlendMode::Additive;
-      for (size_t i = 0; i + 2 < count; i += 3) {
-        FillTriangle(fb, sampler, additive, verts[idx[i]], verts[idx[i + 1]], verts[idx[i + 2]]);
-      }
+      fill::FillTriangles(fb, sampler, batchBlend == BlendMode::Additive, verts,
+                          sdlIndices.data() + batchIndex, count);
+      return;
+    }
+    if (batchSource && ownTriangles_ && software_ &&
+        FillTriangles(*batchSource, verts, count, sdlIndices.data() + batchIndex, batchBlend)) {
+      return;
+    }
+    if (fillTarget_) {
+      fillFailed_ = true;
       return;
     }
     if (batchTexture) {
@@ -692,21 +319,11 @@ void Renderer::Submit(size_t begin, size_t end, const DrawList& list, const glm:
                        sdlIndices.data() + batchIndex, static_cast<int>(count));
   };
 
-  for (size_t at = begin; at < end; ++at) {
-    const DrawCommand* c = sorted_[at];
+  for (size_t at = 0; at < run.count; ++at) {
+    const DrawCommand* c = run.commands[at];
     std::vector<SDL_Vertex>& scratch = buffers_->scratch;
-    scratch.clear();
-    glm::vec2 lo(INFINITY), hi(-INFINITY);
-    for (uint32_t i = 0; i < c->vertexCount; ++i) {
-      const DrawVertex& v = src[c->firstVertex + i];
-      glm::vec2 p(toPixels * glm::vec3(v.position, 1.0f));
-      lo = glm::min(lo, p);
-      hi = glm::max(hi, p);
-      scratch.push_back(
-          SDL_Vertex{{p.x, p.y},
-                     {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
-                     {v.uv.x, v.uv.y}});
-    }
+    glm::vec2 lo, hi;
+    ToSdl(*c, list, toPixels, scratch, lo, hi);
     // Wholly off screen (enemies on their way in, panels parked outside): not sent at all.
     if (!(hi.x >= 0.0f && hi.y >= 0.0f && lo.x <= view.x && lo.y <= view.y)) {
       ++stats_.culled;
@@ -729,7 +346,7 @@ void Renderer::Submit(size_t begin, size_t end, const DrawList& list, const glm:
     const int base = static_cast<int>(sdlVertices.size() - batchVertex);
     const int* commandIndices = srcIndices.data() + c->firstIndex;
     if (software_ &&
-        !SoftwareCopyIsRight(scratch.data(), scratch.size(), texture != nullptr, c->key.blend)) {
+        !sw::CopyIsRight(scratch.data(), scratch.size(), texture != nullptr, c->key.blend)) {
       for (uint32_t i = 0; i < c->indexCount; ++i) {
         sdlIndices.push_back(base + static_cast<int>(i));
         sdlVertices.push_back(scratch[commandIndices[i]]);
@@ -741,6 +358,29 @@ void Renderer::Submit(size_t begin, size_t end, const DrawList& list, const glm:
   }
   flush();
   stats_.vertices += sdlVertices.size();
+}
+
+bool Renderer::FillTriangles(const Texture& texture, const SDL_Vertex* vertices, size_t count,
+                             const int* indices, BlendMode blend) {
+  SDL_Surface* window = fillTarget_ ? nullptr : WindowPicture();
+  const int w = texture.width(), h = texture.height();
+  if ((!window && !fillTarget_) || texture.pixels().size() < static_cast<size_t>(w) * h * 4 ||
+      !sw::AllTriangles(vertices, indices, count)) {
+    return false;
+  }
+  SDL_RenderFlush(renderer_);
+  const sw::Target out =
+      fillTarget_
+          ? *fillTarget_
+          : sw::Target{static_cast<uint32_t*>(window->pixels), window->w, window->h,
+                       window->pitch / 4, window->format->format == SDL_PIXELFORMAT_ARGB8888};
+  if (!sw::Fill(out, sw::Source{texture.pixels().data(), w, h, w * 4}, blend == BlendMode::Additive,
+                vertices, indices, count)) {
+    return false;
+  }
+
+  ++stats_.filled;
+  return true;
 }
 
 void Renderer::Present() {

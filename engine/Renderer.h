@@ -20,9 +20,13 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace kel {
 
+namespace sw {
+struct Target;
+}
 class Scene;
 class Camera;
 struct Framebuffer;  // the offscreen picture's pixels, while the renderer fills it
@@ -35,6 +39,7 @@ struct RenderStats {
   size_t uploads = 0;   // textures sent to the GPU this frame
   size_t baked = 0;     // static commands drawn into the baked picture this frame
   size_t fromBake = 0;  // static commands shown by copying the baked picture
+  size_t filled = 0;    // batches of a software window's triangles filled here, not by SDL
 };
 
 class Renderer {
@@ -78,6 +83,9 @@ class Renderer {
   // Whether the run of static draws at the back of the picture is baked into one picture of the
   // screen and copied while it stays the same (on by default; off draws them every frame).
   void SetStaticBaking(bool on);
+  // Whether a software window's textured triangles are filled here, exactly as SDL's software
+  // renderer would fill them but span by span (on by default; off leaves them to SDL).
+  void SetOwnTriangles(bool on) { ownTriangles_ = on; }
 
  private:
   struct GpuTexture {
@@ -94,7 +102,11 @@ class Renderer {
   // run has been seen in two frames running, so a sky that is shaken or fades costs nothing extra.
   struct Bake {
     SDL_Texture* target = nullptr;  // through SDL
-    std::vector<uint32_t> pixels;   // the offscreen picture's rows
+    std::vector<uint32_t> pixels;   // the offscreen picture's rows (or the light's, read back)
+    // Light only: per row, where its spans of lit pixels start in `spans` (one more than rows),
+    // and the spans as x0, x1 pairs, so adding the picture skips the dark.
+    std::vector<uint32_t> spanRows;
+    std::vector<uint16_t> spans;
     glm::ivec2 size{0};
     uint64_t signature = 0;  // what the picture holds
     uint64_t pending = 0;    // last frame's run, not baked yet
@@ -108,17 +120,61 @@ class Renderer {
   Renderer(SDL_Renderer* target, SDL_Surface* surface);
   SDL_Texture* Upload(const Texture& texture);
   void EvictUnused();
-  // Sends sorted_[begin, end) to SDL, or fills the offscreen picture itself.
-  void Submit(size_t begin, size_t end, const DrawList& list, const glm::mat3& toPixels,
-              const Framebuffer& fb, bool fillOurselves);
-  // Draws sorted_[begin, end), all static, from its baked picture (baking it first when due);
-  // false when they must be drawn the usual way.
-  bool DrawBaked(Bake& bake, bool back, size_t begin, size_t end, const DrawList& list,
+  // A run of commands in drawing order.
+  struct Run {
+    const DrawCommand* const* commands;
+    size_t count;
+  };
+  // Sends the run to SDL, or fills the offscreen picture itself.
+  void Submit(Run run, const DrawList& list, const glm::mat3& toPixels, const Framebuffer& fb,
+              bool fillOurselves);
+  // Makes sure the bake holds the run, all of it unchanged (`signature` is what it looks like),
+  // baking it when the same run was seen last frame too; false while it is not due.
+  bool PrepareBake(Bake& bake, bool back, Run run, uint64_t signature, const DrawList& list,
+                   const glm::mat3& toPixels, const Framebuffer& fb, bool fillOurselves);
+  // Shows a prepared bake: the back copied over the picture, light added to it.
+  void ShowBake(const Bake& bake, bool back, const Framebuffer& fb, bool fillOurselves);
+  // Both, counted in the stats; false when the run must be drawn the usual way.
+  bool DrawBaked(Bake& bake, bool back, Run run, uint64_t signature, const DrawList& list,
                  const glm::mat3& toPixels, const Framebuffer& fb, bool fillOurselves);
+  // The clear asked for before this Draw, when nothing covers the whole picture instead.
+  void ClearNow(const Framebuffer& fb, bool fillOurselves);
   const ClearMap& ClearMapOf(const Texture& texture);
-  bool BakeThroughSdl(Bake& bake, bool back, size_t begin, size_t end, const DrawList& list,
-                      const glm::mat3& toPixels, const Framebuffer& fb);
+  // A software window's bake filled here into its pixels, when all of it can be.
+  bool BakeByFilling(Bake& bake, bool back, Run run, const DrawList& list,
+                     const glm::mat3& toPixels, const Framebuffer& fb, SDL_Surface* window);
+  // `readBack`: the light's pixels are read back too, for adding them here.
+  bool BakeThroughSdl(Bake& bake, bool back, Run run, const DrawList& list,
+                      const glm::mat3& toPixels, const Framebuffer& fb, bool readBack);
+  // A software window's batch of textured triangles, filled here as SDL would (SDL's queue
+  // flushed first); false when it is left to SDL.
+  bool FillTriangles(const Texture& texture, const SDL_Vertex* vertices, size_t count,
+                     const int* indices, BlendMode blend);
+  // The window's own picture, which SDL's software renderer draws into, when it is one this
+  // renderer can add light to itself (SDL's queue flushed first); null otherwise.
+  SDL_Surface* WindowPicture() const;
   void ForgetBakes();
+  // Over the baked back run, a few moving things (`under`) and a static run drawn over them
+  // (`veil`, such as a vignette): the back with the veil over it is kept too, and only the blocks
+  // under the moving things are drawn again, the veil over them included. The offscreen fill
+  // and a software window; false when it does not pay or the picture is not due yet.
+  bool DrawVeiled(size_t underAt, size_t veilAt, size_t veilEnd, const DrawList& list,
+                  const glm::mat3& toPixels, const Framebuffer& fb, bool fillOurselves);
+  // Fills the run's triangles into `picture` as a software window would (false when one of its
+  // batches is not filled here; that one is then not drawn at all).
+  bool FillInto(const sw::Target& picture, Run run, const DrawList& list, const glm::mat3& toPixels,
+                const Framebuffer& fb);
+  // The blocks under `under` as rectangles that do not overlap, in dirty_.
+  void FindDirtyBlocks(size_t underAt, size_t underEnd, glm::ivec2 size);
+  // A command's vertices as sent to SDL, in pixels, and their bounds.
+  void ToSdl(const DrawCommand& c, const DrawList& list, const glm::mat3& toPixels,
+             std::vector<SDL_Vertex>& out, glm::vec2& lo, glm::vec2& hi) const;
+  // What each of this frame's sorted commands looks like, and whether it looked so last frame.
+  void Fingerprint(const DrawList& list, const glm::mat3& toPixels);
+  // Draws a run of additive commands: those that have not changed from one picture kept, when
+  // that pays, and the rest as usual (light adds up the same in any order).
+  void DrawLight(size_t begin, size_t end, size_t& lights, const DrawList& list,
+                 const glm::mat3& toPixels, const Framebuffer& fb, bool fillOurselves, bool bake);
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_ = nullptr;  // offscreen only: owned, and so is the renderer
@@ -132,10 +188,25 @@ class Renderer {
   bool software_ = false;  // SDL's software renderer, which needs some quads drawn its way
   bool warnedTexture_ = false;
   std::unordered_map<uint64_t, ClearMap> clearMaps_;  // by Texture::id()
-  std::vector<Bake> bakes_;  // by the run's place among this frame's static runs
+  Bake back_;                                         // the static run at the back
+  Bake veil_;                      // the back with the static run over the moving things above it
+  std::vector<glm::ivec4> dirty_;  // blocks drawn again under a veil (x0, y0, x1, y1)
+  std::vector<uint8_t> dirtyBlocks_;
+  std::vector<Bake> lights_;          // by the place of their run among this frame's runs of light
+  std::vector<uint64_t> prints_;      // for sorted_, what each command looks like
+  std::vector<uint8_t> unchanged_;    // for sorted_, seen the same last frame (or static)
+  std::vector<glm::vec4> boxes_;      // for sorted_, its bounds on screen (x0, y0, x1, y1)
+  std::vector<uint64_t> lastPrints_;  // last frame's, sorted
+  std::vector<const DrawCommand*> held_, moving_;  // a run of light, split
   bool baking_ = true;
+  bool ownTriangles_ = true;
+  // While set, a software window's triangles are filled into this picture, and a batch that
+  // cannot be filled here is not drawn but noted in fillFailed_.
+  const sw::Target* fillTarget_ = nullptr;
+  bool fillFailed_ = false;
   glm::vec4 clearColor_{0.0f};
   bool clearedBeforeDraw_ = false;  // the picture under the next Draw is a plain clear
+  bool clearPending_ = false;       // that clear is still to be made (Render leaves it to Draw)
 };
 
 }  // namespace kel

@@ -63,6 +63,10 @@ class Scene {
 
   // Calls fn for every live object, in creation order.
   void ForEachObject(const std::function<void(Object&)>& fn) const;
+  // Calls fn for every live object that is active in the hierarchy, in the same order; an
+  // inactive object's whole tree is passed over unvisited (the renderer's walk, every frame).
+  template <class Fn>
+  void ForEachActiveObject(Fn&& fn) const;
   size_t liveObjectCount() const;
 
   // One frame, in the one order the game relies on; see Scene.cpp.
@@ -135,6 +139,7 @@ class Scene {
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   std::vector<Object*> roots_;          // live and template roots, in creation order
+  mutable std::vector<Object*> walk_;   // ForEachActiveObject's stack, kept for its memory
   std::vector<Behaviour*> behaviours_;  // live, sorted by (execution order, serial)
   std::vector<Behaviour*> toAwake_;
   std::vector<Object*> toDestroy_;
@@ -153,5 +158,26 @@ class Scene {
   Ref<Camera> mainCamera_;
   glm::ivec2 screenSize_{1280, 720};
 };
+
+template <class Fn>
+void Scene::ForEachActiveObject(Fn&& fn) const {
+  // A copy of the stack's memory, so a walk started from inside fn cannot disturb this one.
+  std::vector<Object*> stack;
+  stack.swap(walk_);
+  stack.clear();
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
+    if (!(*it)->isTemplate() && (*it)->activeSelf()) stack.push_back(*it);
+  }
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    fn(*o);
+    const std::vector<Object*>& children = o->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      if ((*it)->activeSelf()) stack.push_back(*it);
+    }
+  }
+  walk_.swap(stack);
+}
 
 }  // namespace kel

@@ -270,5 +270,126 @@ TEST_F(StaticBakeTest, ABandThatReachesPastTheQuadDrawsTheWholeQuad) {
   EXPECT_EQ(renderer->stats().vertices, 4u) << "the corners are drawn";
 }
 
+// What a round draws between its sky and its front: a static back, small moving lights under a
+// static vignette made of tiles that overlap a little, rings of light that stay put while sparks
+// move among them (one ring is recoloured now and then), and a moving sprite in front. A third of
+// the way through, a mover grows to cover most of the screen, too much for keeping the veil.
+class RoundScene {
+ public:
+  explicit RoundScene(glm::ivec2 size) {
+    scene.SetScreenSize(size);
+    camera = &scene.Create("Camera").Add<Camera>();
+    camera->orthographicSize = 5.0f;
+    camera->backgroundColor = glm::vec4(0.05f, 0.05f, 0.1f, 1.0f);
+    scene.SetMainCamera(camera);
+    auto noise = MakeTexture("noise", 48, 32);
+    Noise(*noise, 3, 9.0f, 3, glm::vec4(0.1f, 0.1f, 0.3f, 1.0f), glm::vec4(0.5f, 0.3f, 0.6f, 1.0f),
+          Paint::Replace);
+    auto spark = MakeTexture("spark", 16, 16);
+    SoftDisc(*spark, glm::vec2(8.0f), 5.0f, glm::vec4(1.0f, 0.9f, 0.6f, 0.9f), 2.0f);
+    auto shade = MakeTexture("shade", 64, 64);
+    RadialGradient(*shade, glm::vec2(32.0f), 45.0f,
+                   {{0.0f, glm::vec4(0, 0, 0, 0)},
+                    {0.5f, glm::vec4(0, 0, 0, 0)},
+                    {1.0f, glm::vec4(0, 0, 0, 0.85f)}},
+                   Paint::Replace);
+    auto ring = MakeTexture("ring", 64, 64);
+    Ring(*ring, glm::vec2(32.0f), 24.0f, 4.0f, glm::vec4(0.4f, 0.7f, 1.0f, 1.0f), 2.0f);
+
+    Sprite(noise, -100, BlendMode::Alpha, glm::vec2(18.0f, 11.0f)).isStatic = true;
+    for (int i = 0; i < 4; ++i) {
+      under.push_back(
+          &Sprite(spark, -95, i % 2 ? BlendMode::Additive : BlendMode::Alpha, glm::vec2(0.8f)));
+    }
+    // Four quarters of the vignette, each reaching a little past the centre lines.
+    for (int q = 0; q < 4; ++q) {
+      const glm::vec2 sign(q % 2 ? 1.0f : -1.0f, q < 2 ? 1.0f : -1.0f);
+      auto& s = Sprite(shade, -90, BlendMode::Alpha, glm::vec2(9.3f, 5.8f),
+                       glm::vec3(sign * glm::vec2(4.35f, 2.6f), 0.0f));
+      s.uvRect = glm::vec4(q % 2 ? 0.48f : 0.0f, q < 2 ? 0.0f : 0.48f, q % 2 ? 1.0f : 0.52f,
+                           q < 2 ? 0.52f : 1.0f);
+      s.isStatic = true;
+    }
+    for (int r = 0; r < 3; ++r) {
+      rings.push_back(&Sprite(ring, -50, BlendMode::Additive, glm::vec2(3.0f + 2.0f * r)));
+      rings.back()->color = glm::vec4(1.0f, 1.0f, 1.0f, 0.5f + 0.2f * r);
+    }
+    sparks.push_back(&Sprite(spark, -48, BlendMode::Additive, glm::vec2(0.6f)));
+    sparks.push_back(&Sprite(spark, -49, BlendMode::Additive, glm::vec2(1.2f)));
+    front = &Sprite(spark, 5, BlendMode::Alpha, glm::vec2(1.5f));
+  }
+
+  SpriteRenderer& Sprite(TexturePtr picture, int layer, BlendMode blend, glm::vec2 size,
+                         glm::vec3 at = glm::vec3(0.0f)) {
+    Object& o = scene.Create(picture->name());
+    o.localPosition = at;
+    auto& s = o.Add<SpriteRenderer>(std::move(picture), size);
+    s.layer = layer;
+    s.blend = blend;
+    return s;
+  }
+
+  void Move(int frame, int frames) {
+    const float t = static_cast<float>(frame);
+    for (size_t i = 0; i < under.size(); ++i) {
+      const float a = 0.9f * t + 1.7f * static_cast<float>(i);
+      under[i]->object().localPosition = glm::vec3(6.0f * std::cos(a), 3.5f * std::sin(a), 0.0f);
+    }
+    under[0]->size = glm::vec2(frame == frames / 3 ? 12.0f : 0.8f);
+    for (size_t i = 0; i < sparks.size(); ++i) {
+      sparks[i]->object().localPosition =
+          glm::vec3(2.5f * std::cos(0.6f * t + 2.0f * i), 2.5f * std::sin(0.6f * t), 0.0f);
+    }
+    if (frame % 7 == 6) rings[1]->color.g = rings[1]->color.g > 0.9f ? 0.6f : 1.0f;
+    front->object().localPosition = glm::vec3(-std::cos(0.7f * t) * 2.0f, 1.0f, 0.0f);
+  }
+
+  Scene scene;
+  Camera* camera = nullptr;
+  std::vector<SpriteRenderer*> under, rings, sparks;
+  SpriteRenderer* front = nullptr;
+};
+
+// Rings that stay put are added from one picture kept of them, and the moving things under the
+// vignette are drawn again in blocks over the back and the vignette kept together: the same
+// pixels as drawing everything every frame, through the offscreen fill and a software window.
+TEST_F(StaticBakeTest, KeptLightAndVeilDrawTheSamePixelsAsDrawingEverything) {
+  const glm::ivec2 size(192, 120);
+  const int frames = 24;
+  for (const bool window : {false, true}) {
+    SCOPED_TRACE(window ? "software window" : "offscreen fill");
+    if (window && !videoUp) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    RoundScene round(size);
+    std::unique_ptr<Renderer> kept, plain;
+    std::unique_ptr<SoftwareWindow> keptWindow, plainWindow;
+    if (window) {
+      keptWindow = std::make_unique<SoftwareWindow>(size);
+      plainWindow = std::make_unique<SoftwareWindow>(size);
+      ASSERT_TRUE(keptWindow->renderer && plainWindow->renderer) << SDL_GetError();
+    } else {
+      kept = Renderer::CreateOffscreen(size.x, size.y);
+      plain = Renderer::CreateOffscreen(size.x, size.y);
+    }
+    Renderer& a = window ? *keptWindow->renderer : *kept;
+    Renderer& b = window ? *plainWindow->renderer : *plain;
+    b.SetStaticBaking(false);
+    size_t fromBake = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+      round.Move(frame, frames);
+      a.Render(round.scene);
+      b.Render(round.scene);
+      fromBake += a.stats().fromBake;
+      const Difference d = Compare(Picture(a), Picture(b));
+      EXPECT_EQ(d.channels, 0u) << "frame " << frame << ", off by up to " << d.most;
+      if (window) {
+        a.Present();
+        b.Present();
+      }
+    }
+    // Besides the back, most frames show the rings (and the vignette) from kept pictures.
+    EXPECT_GT(fromBake, static_cast<size_t>(frames) * 2);
+  }
+}
+
 }  // namespace
 }  // namespace kel
