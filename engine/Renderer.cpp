@@ -132,7 +132,7 @@ void Renderer::Preload(const Texture& texture) {
   if (renderer_ && !surface_) Upload(texture);
 }
 
-SDL_Texture* Renderer::Upload(const Texture& texture) {
+SDL_Texture* Renderer::Upload(const Texture& texture, bool keepPixels) {
   GpuTexture& gpu = textures_[texture.id()];
   gpu.lastFrame = frame_;
   if (gpu.texture && gpu.version == texture.version()) return gpu.texture;
@@ -161,10 +161,12 @@ SDL_Texture* Renderer::Upload(const Texture& texture) {
   gpu.version = texture.version();
   ++stats_.uploads;
   // One copy is enough: a picture that can be painted again lives on in the GPU alone (a painter
-  // that builds on it reads a copy taken safely, CopyPixels).
+  // that builds on it reads a copy taken safely, CopyPixels). Not where this side reads the
+  // pixels itself: the sky's static pictures are baked from them, and SDL's software renderer
+  // has its triangles filled here.
   if (texture.later()) {
     gpu.repaintable = texture.weak_from_this();
-    if (!gpu.repaintable.expired()) texture.ReleasePixels();
+    if (!keepPixels && !software_ && !gpu.repaintable.expired()) texture.ReleasePixels();
   }
   return gpu.texture;
 }
@@ -331,7 +333,7 @@ void Renderer::Submit(Run run, const DrawList& list, const glm::mat3& toPixels,
     }
     SDL_Texture* texture = nullptr;
     if (c->key.texture) {
-      texture = Upload(*c->key.texture);
+      texture = Upload(*c->key.texture, c->key.isStatic);
       if (!texture) continue;
     }
     if (!open || texture != batchTexture || c->key.blend != batchBlend) {

@@ -118,7 +118,7 @@ class Renderer {
     std::vector<uint8_t> clear;
   };
   Renderer(SDL_Renderer* target, SDL_Surface* surface);
-  SDL_Texture* Upload(const Texture& texture);
+  SDL_Texture* Upload(const Texture& texture, bool keepPixels = false);
   void EvictUnused();
   // A run of commands in drawing order.
   struct Run {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -191,9 +192,10 @@ TEST(LaterContent, StoppedWorkersLeaveTheRestToBeMadeOnFirstUse) {
     ASSERT_EQ(pictures[i]->pixels(), Swirl(2000 + static_cast<uint32_t>(i), 48, 32)->pixels());
 }
 
-// A picture made later lives on the GPU alone once uploaded: it draws the same, is not painted
-// again however long it goes undrawn, and a picture painted in place keeps its pixels.
-TEST(LaterContent, AnUploadedPictureKeepsNoPixelsAndIsNeverPaintedAgainWhileItLives) {
+// A picture made later is painted once however long it goes undrawn between draws. SDL's
+// software renderer has its triangles filled from the pixels, so there they stay (a GPU
+// renderer lets them go once uploaded; this machine's tests run without one).
+TEST(LaterContent, AnUploadedPictureIsNeverPaintedAgainWhileItLives) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
   SDL_Window* window = SDL_CreateWindow("later", 0, 0, 64, 64, 0);
@@ -217,7 +219,7 @@ TEST(LaterContent, AnUploadedPictureKeepsNoPixelsAndIsNeverPaintedAgainWhileItLi
     look.size = glm::vec2(2.0f);
     renderer.Render(scene);
     const std::vector<uint8_t> first = renderer.Capture()->pixels();
-    EXPECT_FALSE(later->painted()) << "the GPU copy stands in for the pixels";
+    EXPECT_TRUE(later->painted()) << "the software renderer reads them";
     EXPECT_EQ(calls.load(), 1);
     renderer.Preload(*inPlace);
     EXPECT_TRUE(inPlace->painted());
@@ -228,6 +230,36 @@ TEST(LaterContent, AnUploadedPictureKeepsNoPixelsAndIsNeverPaintedAgainWhileItLi
     look.visible = true;
     renderer.Render(scene);
     EXPECT_EQ(renderer.Capture()->pixels(), first);
+    EXPECT_EQ(calls.load(), 1);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Through OpenGL the GPU copy stands in for the pixels, and the picture is not painted again.
+TEST(LaterContent, AnUploadedPictureKeepsNoPixelsOnAGpu) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the GL libraries keep allocations until exit";
+#endif
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  SDL_Window* window = SDL_CreateWindow("later", 0, 0, 64, 64, SDL_WINDOW_OPENGL);
+  SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  SDL_RendererInfo info{};
+  if (!sdl || SDL_GetRendererInfo(sdl, &info) != 0 || std::string(info.name) != "opengl") {
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    GTEST_SKIP() << "no OpenGL renderer here";
+  }
+  {
+    Renderer renderer(sdl);
+    std::atomic<int> calls{0};
+    auto later = LaterSwirl(9, &calls);
+    renderer.Preload(*later);
+    EXPECT_FALSE(later->painted()) << "the GPU copy stands in for the pixels";
+    renderer.Preload(*later);
     EXPECT_EQ(calls.load(), 1);
   }
   SDL_DestroyRenderer(sdl);
