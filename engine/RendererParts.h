@@ -131,6 +131,9 @@ struct Target {
   int clipLeft = 0, clipTop = 0, clipRight = INT_MAX, clipBottom = INT_MAX;
   // Helpers for large batches, or none.
   Bands* bands = nullptr;
+  // When set, only inside these rectangles (x0, y0, x1, y1, which must not overlap), each
+  // triangle filled once per rectangle.
+  const std::vector<glm::ivec4>* clips = nullptr;
 };
 
 // A texture's RGBA rows (what SDL holds as ABGR8888).

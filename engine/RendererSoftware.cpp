@@ -341,6 +341,23 @@ bool Fill(const Target& out, const Source& tex, bool additive, const SDL_Vertex*
     if (!Prepare(corners, tex, out.width, out.height, t)) return false;
     setups.push_back(t);
   }
+  if (out.clips) {
+    for (const glm::ivec4& r : *out.clips) {
+      Target part = out;
+      part.clips = nullptr;
+      part.clipLeft = std::max(out.clipLeft, r.x);
+      part.clipTop = std::max(out.clipTop, r.y);
+      part.clipRight = std::min(out.clipRight, r.z);
+      part.clipBottom = std::min(out.clipBottom, r.w);
+      for (const Setup& t : setups) {
+        if (t.rect.x < part.clipRight && t.rect.x + t.rect.w > part.clipLeft &&
+            t.rect.y < part.clipBottom && t.rect.y + t.rect.h > part.clipTop) {
+          Blit(part, tex, additive, t);
+        }
+      }
+    }
+    return true;
+  }
   int64_t area = 0;
   for (const Setup& t : setups) area += static_cast<int64_t>(std::max(0, t.rect.w)) * t.rect.h;
   if (!out.bands || area < kBandsWorthArea) {
