@@ -120,9 +120,7 @@ void Renderer::Render(const Scene& scene, const Camera& camera) {
   scene.ForEachActiveObject([this](Object& object) {
     for (const auto& component : object.components()) {
       if (!component->enabled) continue;
-      if (const auto* drawable = dynamic_cast<const Drawable*>(component.get())) {
-        drawable->CollectDraws(list_);
-      }
+      if (const Drawable* drawable = component->drawable()) drawable->CollectDraws(list_);
     }
   });
   Draw(list_, toPixels);
