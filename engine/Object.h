@@ -20,6 +20,7 @@ namespace kel {
 class Scene;
 class Object;
 class Component;
+class Drawable;
 
 struct ObjectId {
   uint32_t scene = 0;  // serial of the scene; 0 = none
@@ -83,6 +84,9 @@ class Component {
   bool enabled = true;
   bool isActiveAndEnabled() const;
 
+  // What this component draws with, when it draws (found once, as it joins the live scene).
+  const Drawable* drawable() const { return drawable_; }
+
   // The object entered the live scene (not a template): register with engine systems here.
   virtual void Attach() {}
   // The object is about to be freed: unregister here.
@@ -90,14 +94,21 @@ class Component {
 
  protected:
   Component() = default;
-  Component(const Component&) = default;
-  Component& operator=(const Component&) = default;
+  // A copy is its own component: what it draws with is found when it joins the scene.
+  Component(const Component& other) : enabled(other.enabled), owner_(other.owner_) {}
+  Component& operator=(const Component& other) {
+    enabled = other.enabled;
+    owner_ = other.owner_;
+    return *this;
+  }
 
  private:
   friend class Object;
   friend class Scene;
   virtual std::unique_ptr<Component> Clone() const = 0;
   Object* owner_ = nullptr;
+  // Set by the scene when the component joins it; a copy finds its own.
+  const Drawable* drawable_ = nullptr;
 };
 
 // Engine components derive from this so copies of templates copy them field by field.

@@ -120,9 +120,7 @@ void Renderer::Render(const Scene& scene, const Camera& camera) {
   scene.ForEachActiveObject([this](Object& object) {
     for (const auto& component : object.components()) {
       if (!component->enabled) continue;
-      if (const auto* drawable = dynamic_cast<const Drawable*>(component.get())) {
-        drawable->CollectDraws(list_);
-      }
+      if (const Drawable* drawable = component->drawable()) drawable->CollectDraws(list_);
     }
   });
   Draw(list_, toPixels);
@@ -371,16 +369,20 @@ bool Renderer::FillTriangles(const Texture& texture, const SDL_Vertex* vertices,
     return false;
   }
   SDL_RenderFlush(renderer_);
-  const sw::Target out =
-      fillTarget_
-          ? *fillTarget_
-          : sw::Target{static_cast<uint32_t*>(window->pixels), window->w, window->h,
-                       window->pitch / 4, window->format->format == SDL_PIXELFORMAT_ARGB8888};
+  sw::Target out = fillTarget_ ? *fillTarget_
+                               : sw::Target{static_cast<uint32_t*>(window->pixels), window->w,
+                                            window->h, window->pitch / 4,
+                                            window->format->format == SDL_PIXELFORMAT_ARGB8888};
+  if (!bands_) {
+    // A few helpers at most: the machine has other work, and small batches stay on this thread.
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    bands_ = std::make_unique<sw::Bands>(std::clamp(cores - 1, 0, 3));
+  }
+  out.bands = bands_.get();
   if (!sw::Fill(out, sw::Source{texture.pixels().data(), w, h, w * 4}, blend == BlendMode::Additive,
                 vertices, indices, count)) {
     return false;
   }
-
   ++stats_.filled;
   return true;
 }

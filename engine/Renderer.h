@@ -26,7 +26,8 @@ namespace kel {
 
 namespace sw {
 struct Target;
-}
+class Bands;
+}  // namespace sw
 class Scene;
 class Camera;
 struct Framebuffer;  // the offscreen picture's pixels, while the renderer fills it
@@ -204,6 +205,7 @@ class Renderer {
   // cannot be filled here is not drawn but noted in fillFailed_.
   const sw::Target* fillTarget_ = nullptr;
   bool fillFailed_ = false;
+  std::unique_ptr<sw::Bands> bands_;  // helpers for a software window's large batches
   glm::vec4 clearColor_{0.0f};
   bool clearedBeforeDraw_ = false;  // the picture under the next Draw is a plain clear
   bool clearPending_ = false;       // that clear is still to be made (Render leaves it to Draw)

@@ -152,22 +152,19 @@ bool Renderer::DrawVeiled(size_t underAt, size_t veilAt, size_t veilEnd, const D
     }
   }
   Submit(under, list, toPixels, fb, fillOurselves);
+  if (!fillOurselves) {
+    sw::Target part{out, size.x, size.y, pitch, alpha};
+    part.clips = &dirty_;
+    FillInto(part, veil, list, toPixels, fb);
+    return true;
+  }
   for (const glm::ivec4& r : dirty_) {
-    if (fillOurselves) {
-      Framebuffer part = fb;
-      part.clipLeft = r.x;
-      part.clipTop = r.y;
-      part.clipRight = r.z;
-      part.clipBottom = r.w;
-      Submit(veil, list, toPixels, part, true);
-    } else {
-      sw::Target part{out, size.x, size.y, pitch, alpha};
-      part.clipLeft = r.x;
-      part.clipTop = r.y;
-      part.clipRight = r.z;
-      part.clipBottom = r.w;
-      FillInto(part, veil, list, toPixels, fb);
-    }
+    Framebuffer part = fb;
+    part.clipLeft = r.x;
+    part.clipTop = r.y;
+    part.clipRight = r.z;
+    part.clipBottom = r.w;
+    Submit(veil, list, toPixels, part, true);
   }
   return true;
 }

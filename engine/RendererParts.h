@@ -9,8 +9,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/Renderer.h"
@@ -93,6 +97,30 @@ void AddLight(const uint32_t* light, int width, const std::vector<uint32_t>& spa
 // SDL's software renderer's textured triangles, filled here (RendererSoftware.cpp).
 namespace sw {
 
+// Helpers that fill bands of rows of a large batch beside the caller, who takes the first band.
+// Every pixel is filled by one of them, the same way whoever fills it, so the picture does not
+// depend on how many there are.
+class Bands {
+ public:
+  explicit Bands(int helpers);
+  ~Bands();
+  Bands(const Bands&) = delete;
+  Bands& operator=(const Bands&) = delete;
+  int count() const { return static_cast<int>(threads_.size()) + 1; }
+  // Calls fn(band) for every band 0 … count() - 1 at once; returns when all have returned.
+  void Run(const std::function<void(int)>& fn);
+
+ private:
+  void Help(int band);
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable start_, done_;
+  const std::function<void(int)>* job_ = nullptr;
+  uint64_t round_ = 0;
+  int running_ = 0;
+  bool stop_ = false;
+};
+
 // A window's picture, XRGB8888 or ARGB8888 (`alpha`), or one kept in its format.
 struct Target {
   uint32_t* pixels;
@@ -101,6 +129,11 @@ struct Target {
   bool alpha;
   // Only these pixels are filled; each is filled as it would be without the limit.
   int clipLeft = 0, clipTop = 0, clipRight = INT_MAX, clipBottom = INT_MAX;
+  // Helpers for large batches, or none.
+  Bands* bands = nullptr;
+  // When set, only inside these rectangles (x0, y0, x1, y1, which must not overlap), each
+  // triangle filled once per rectangle.
+  const std::vector<glm::ivec4>* clips = nullptr;
 };
 
 // A texture's RGBA rows (what SDL holds as ABGR8888).

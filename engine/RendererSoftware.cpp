@@ -17,6 +17,9 @@ namespace kel::sw {
 
 namespace {
 
+// A batch is shared out in bands once its triangles' bounds cover this many pixels.
+constexpr int64_t kBandsWorthArea = 60000;
+
 struct Point {
   int x, y;
 };
@@ -338,8 +341,83 @@ bool Fill(const Target& out, const Source& tex, bool additive, const SDL_Vertex*
     if (!Prepare(corners, tex, out.width, out.height, t)) return false;
     setups.push_back(t);
   }
-  for (const Setup& t : setups) Blit(out, tex, additive, t);
+  if (out.clips) {
+    for (const glm::ivec4& r : *out.clips) {
+      Target part = out;
+      part.clips = nullptr;
+      part.clipLeft = std::max(out.clipLeft, r.x);
+      part.clipTop = std::max(out.clipTop, r.y);
+      part.clipRight = std::min(out.clipRight, r.z);
+      part.clipBottom = std::min(out.clipBottom, r.w);
+      for (const Setup& t : setups) {
+        if (t.rect.x < part.clipRight && t.rect.x + t.rect.w > part.clipLeft &&
+            t.rect.y < part.clipBottom && t.rect.y + t.rect.h > part.clipTop) {
+          Blit(part, tex, additive, t);
+        }
+      }
+    }
+    return true;
+  }
+  int64_t area = 0;
+  for (const Setup& t : setups) area += static_cast<int64_t>(std::max(0, t.rect.w)) * t.rect.h;
+  if (!out.bands || area < kBandsWorthArea) {
+    for (const Setup& t : setups) Blit(out, tex, additive, t);
+    return true;
+  }
+  const int top = std::max(0, out.clipTop), bottom = std::min(out.height, out.clipBottom);
+  const int bands = out.bands->count();
+  // The helpers see this thread's list through a reference (a thread_local is their own).
+  const std::vector<Setup>& shared = setups;
+  const std::function<void(int)> band = [&](int b) {
+    Target part = out;
+    part.clipTop = top + (bottom - top) * b / bands;
+    part.clipBottom = top + (bottom - top) * (b + 1) / bands;
+    for (const Setup& t : shared) Blit(part, tex, additive, t);
+  };
+  out.bands->Run(band);
   return true;
+}
+
+Bands::Bands(int helpers) {
+  for (int i = 0; i < helpers; ++i) threads_.emplace_back([this, i] { Help(i + 1); });
+}
+
+Bands::~Bands() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  start_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+void Bands::Run(const std::function<void(int)>& fn) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    job_ = &fn;
+    running_ = static_cast<int>(threads_.size());
+    ++round_;
+  }
+  start_.notify_all();
+  fn(0);
+  std::unique_lock<std::mutex> lock(mutex_);
+  done_.wait(lock, [this] { return running_ == 0; });
+  job_ = nullptr;
+}
+
+void Bands::Help(int band) {
+  uint64_t seen = 0;
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (true) {
+    start_.wait(lock, [&] { return stop_ || round_ != seen; });
+    if (stop_) return;
+    seen = round_;
+    const std::function<void(int)>* job = job_;
+    lock.unlock();
+    (*job)(band);
+    lock.lock();
+    if (--running_ == 0) done_.notify_one();
+  }
 }
 
 }  // namespace kel::sw

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/Camera.h"
+#include "engine/DrawList.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 
@@ -100,6 +101,7 @@ Object& Scene::CreateTemplate(std::string name, Object* parent) {
 
 void Scene::OnComponentAdded(Object& object, Component& component) {
   if (!object.attached_) return;
+  component.drawable_ = dynamic_cast<const Drawable*>(&component);
   component.Attach();
   if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
     behaviour->serial_ = nextSerial_++;

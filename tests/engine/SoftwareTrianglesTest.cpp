@@ -1,6 +1,6 @@
-// A software window's textured triangles, filled by the renderer itself, come out exactly as SDL's
-// software renderer draws them: random triangles of every shape, partly off the window, flat and
-// shaded, added and blended, over random textures; upright one-colour quads are still SDL's.
+// A software window's textured triangles, filled by the renderer itself (large batches in bands of
+// rows beside helpers), come out exactly as SDL's software renderer draws them: random triangles
+// of every shape, partly off the window, flat and shaded, added and blended, over random textures.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -103,7 +103,8 @@ void RandomTriangles(std::mt19937& rng, glm::ivec2 size, const std::vector<Textu
 
 TEST_F(SoftwareTrianglesTest, TrianglesFilledHereMatchSdlsExactly) {
   if (!videoUp) GTEST_SKIP() << "no video driver: " << SDL_GetError();
-  const glm::ivec2 size(160, 112);
+  // Large enough that the biggest batches are shared out in bands of rows.
+  const glm::ivec2 size(400, 280);
   Window own(size), sdl(size);
   ASSERT_TRUE(own.renderer && sdl.renderer) << SDL_GetError();
   own.renderer->SetStaticBaking(false);
