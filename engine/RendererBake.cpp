@@ -392,6 +392,15 @@ SDL_Surface* Renderer::WindowPicture() const {
   const Uint32 format = picture->format->format;
   if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
   if (glm::ivec2(picture->w, picture->h) != outputSize()) return nullptr;
+  // Drawn here as SDL would draw it only with SDL's plain mapping: no clip, viewport or scale.
+  SDL_Rect view;
+  SDL_RenderGetViewport(renderer_, &view);
+  float sx = 1.0f, sy = 1.0f;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  if (SDL_RenderIsClipEnabled(renderer_) || view.x != 0 || view.y != 0 || view.w != picture->w ||
+      view.h != picture->h || sx != 1.0f || sy != 1.0f) {
+    return nullptr;
+  }
   return picture;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/TriggerVolume.h"
 
 namespace {
@@ -574,6 +575,44 @@ TEST_F(SceneTest, DestroyedObjectsStillGetTheirContactsOfThatFrame) {
   }
   EXPECT_EQ(enters.size(), 2u);
   EXPECT_EQ(LastLine("power"), "Detach");
+}
+
+// The renderer's walk: exactly the objects active in the hierarchy, in the order of the full walk
+// (which sets the order of draws at one layer), whole inactive trees passed over, no templates.
+TEST_F(SceneTest, TheActiveWalkVisitsWhatIsActiveInTheFullWalksOrder) {
+  kel::Object& a = scene.Create("a");
+  kel::Object& a1 = scene.Create("a1", &a);
+  scene.Create("a1x", &a1);
+  kel::Object& off = scene.Create("off", &a);
+  scene.Create("offChild", &off).SetActive(true);
+  off.SetActive(false);
+  scene.Create("a2", &a);
+  kel::Object& t = scene.CreateTemplate("template");
+  scene.Create("templateChild", &t);
+  kel::Object& b = scene.Create("b");
+  scene.Create("b1", &b).SetActive(false);
+  scene.Instantiate(t);
+  std::vector<std::string> full, active;
+  scene.ForEachObject([&](kel::Object& o) {
+    if (o.activeInHierarchy()) full.push_back(o.name);
+  });
+  scene.ForEachActiveObject([&](kel::Object& o) { active.push_back(o.name); });
+  EXPECT_EQ(active, full);
+  EXPECT_EQ(active,
+            (std::vector<std::string>{"a", "a1", "a1x", "a2", "b", "template", "templateChild"}));
+}
+
+// A copy of a template draws with its own picture, not the template's.
+TEST_F(SceneTest, ACopyKnowsItDrawsAndDrawsItself) {
+  kel::Object& t = scene.CreateTemplate("sprite");
+  t.Add<kel::SpriteRenderer>();
+  EXPECT_EQ(t.Get<kel::SpriteRenderer>()->drawable(), nullptr) << "templates are never drawn";
+  kel::Object& copy = scene.Instantiate(t);
+  const kel::SpriteRenderer* sprite = copy.Get<kel::SpriteRenderer>();
+  EXPECT_EQ(sprite->drawable(), static_cast<const kel::Drawable*>(sprite));
+  kel::Object& plain = scene.Create("plain");
+  plain.Add<Recorder>();
+  EXPECT_EQ(plain.Get<Recorder>()->drawable(), nullptr);
 }
 
 }  // namespace
