@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture.h"
+#include "tests/engine/SoftwareWindow.h"
 
 namespace kel {
 namespace {
@@ -198,11 +199,10 @@ TEST(LaterContent, StoppedWorkersLeaveTheRestToBeMadeOnFirstUse) {
 TEST(LaterContent, AnUploadedPictureIsNeverPaintedAgainWhileItLives) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-  SDL_Window* window = SDL_CreateWindow("later", 0, 0, 64, 64, 0);
-  SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-  ASSERT_TRUE(sdl) << SDL_GetError();
   {
-    Renderer renderer(sdl);
+    testing::SoftwareWindow window({64, 64});
+    ASSERT_TRUE(window.renderer) << SDL_GetError();
+    Renderer& renderer = *window.renderer;
     Scene scene;
     scene.SetScreenSize({64, 64});
     Object& cameraObject = scene.Create("Camera");
@@ -232,8 +232,6 @@ TEST(LaterContent, AnUploadedPictureIsNeverPaintedAgainWhileItLives) {
     EXPECT_EQ(renderer.Capture()->pixels(), first);
     EXPECT_EQ(calls.load(), 1);
   }
-  SDL_DestroyRenderer(sdl);
-  SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -246,6 +244,8 @@ TEST(LaterContent, AnUploadedPictureKeepsNoPixelsOnAGpu) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   SDL_Window* window = SDL_CreateWindow("later", 0, 0, 64, 64, SDL_WINDOW_OPENGL);
   SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  // Tests after this one in the same run ask for the software renderer.
+  SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
   SDL_RendererInfo info{};
   if (!sdl || SDL_GetRendererInfo(sdl, &info) != 0 || std::string(info.name) != "opengl") {
     if (sdl) SDL_DestroyRenderer(sdl);

@@ -12,38 +12,13 @@
 #include "engine/DrawList.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
+#include "tests/engine/SoftwareWindow.h"
 
 namespace kel {
 namespace {
 
-struct Window {
-  SDL_Window* window = nullptr;
-  SDL_Renderer* sdl = nullptr;
-  std::unique_ptr<Renderer> renderer;
-
-  explicit Window(glm::ivec2 size) {
-    window = SDL_CreateWindow("triangles", 0, 0, size.x, size.y, 0);
-    if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (sdl) renderer = std::make_unique<Renderer>(sdl);
-  }
-  ~Window() {
-    renderer.reset();
-    if (sdl) SDL_DestroyRenderer(sdl);
-    if (window) SDL_DestroyWindow(window);
-  }
-};
-
-class SoftwareTrianglesTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  }
-  static void TearDownTestSuite() {
-    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  static inline bool videoUp = false;
-};
+using Window = testing::SoftwareWindow;
+class SoftwareTrianglesTest : public testing::SoftwareVideoTest {};
 
 TexturePtr RandomTexture(std::mt19937& rng, int w, int h) {
   auto t = std::make_shared<Texture>("random", w, h);

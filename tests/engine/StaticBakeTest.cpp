@@ -17,6 +17,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture.h"
+#include "tests/engine/SoftwareWindow.h"
 
 namespace kel {
 namespace {
@@ -79,37 +80,8 @@ class SkyScene {
   Object* front = nullptr;
 };
 
-// SDL's software renderer in a window of the offscreen video driver.
-struct SoftwareWindow {
-  SDL_Window* window = nullptr;
-  SDL_Renderer* sdl = nullptr;
-  std::unique_ptr<Renderer> renderer;
-
-  explicit SoftwareWindow(glm::ivec2 size) {
-    window = SDL_CreateWindow("bake", 0, 0, size.x, size.y, SDL_WINDOW_RESIZABLE);
-    if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (sdl) renderer = std::make_unique<Renderer>(sdl);
-  }
-  ~SoftwareWindow() {
-    renderer.reset();
-    if (sdl) SDL_DestroyRenderer(sdl);
-    if (window) SDL_DestroyWindow(window);
-  }
-};
-
-class StaticBakeTest : public ::testing::Test {
- protected:
-  // A software window presents without OpenGL, as the game's does without a GPU; through GL the
-  // offscreen driver loads libraries that keep allocations until exit.
-  static void SetUpTestSuite() {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  }
-  static void TearDownTestSuite() {
-    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  static inline bool videoUp = false;
-};
+using testing::SoftwareWindow;
+class StaticBakeTest : public testing::SoftwareVideoTest {};
 
 std::vector<uint8_t> Picture(Renderer& renderer) {
   auto picture = renderer.Capture();
