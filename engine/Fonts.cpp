@@ -317,9 +317,26 @@ class FontLibrary {
 
   struct CacheEntry {
     std::string key;
-    TextImage image;
+    Fonts::CachedText text;
     size_t bytes;
   };
+
+  void Remember(std::string key, Fonts::CachedText text) {
+    const size_t bytes = text.image.texture ? text.image.texture->pixels().size() : 0;
+    if (auto it = cacheIndex_.find(key); it != cacheIndex_.end()) {
+      cacheBytes_ -= it->second->bytes;
+      cache_.erase(it->second);
+    }
+    cache_.push_front({key, std::move(text), bytes});
+    cacheIndex_[std::move(key)] = cache_.begin();
+    cacheBytes_ += bytes;
+    while (cache_.size() > 1 &&
+           (cacheBytes_ > kCacheBudgetBytes || cache_.size() > kCacheMaxEntries)) {
+      cacheBytes_ -= cache_.back().bytes;
+      cacheIndex_.erase(cache_.back().key);
+      cache_.pop_back();
+    }
+  }
   std::list<CacheEntry> cache_;  // most recently used first
   std::unordered_map<std::string, std::list<CacheEntry>::iterator> cacheIndex_;
   size_t cacheBytes_ = 0;
@@ -886,20 +903,25 @@ TextImage Fonts::Render(std::string_view utf8, const FontSpec& font, int lineHei
   std::string key = CacheKey(utf8, font, lineHeightPx, maxWidthPx, align);
   if (auto it = lib.cacheIndex_.find(key); it != lib.cacheIndex_.end()) {
     lib.cache_.splice(lib.cache_.begin(), lib.cache_, it->second);
-    return it->second->image;
+    return it->second->text.image;
   }
   TextImage image = RenderUncached(utf8, font, lineHeightPx, maxWidthPx, align);
-  size_t bytes = image.texture ? image.texture->pixels().size() : 0;
-  lib.cache_.push_front({key, image, bytes});
-  lib.cacheIndex_[key] = lib.cache_.begin();
-  lib.cacheBytes_ += bytes;
-  while (lib.cache_.size() > 1 &&
-         (lib.cacheBytes_ > kCacheBudgetBytes || lib.cache_.size() > kCacheMaxEntries)) {
-    lib.cacheBytes_ -= lib.cache_.back().bytes;
-    lib.cacheIndex_.erase(lib.cache_.back().key);
-    lib.cache_.pop_back();
-  }
+  lib.Remember(std::move(key),
+               CachedText{std::string(utf8), font, lineHeightPx, maxWidthPx, align, image});
   return image;
+}
+
+std::vector<Fonts::CachedText> Fonts::Cached() {
+  std::vector<CachedText> all;
+  for (const auto& entry : FontLibrary::Get().cache_) all.push_back(entry.text);
+  return all;
+}
+
+void Fonts::Keep(CachedText text) {
+  if (text.text.empty()) return;
+  text.lineHeight = std::clamp(text.lineHeight, 1, kMaxLineHeight);
+  std::string key = CacheKey(text.text, text.font, text.lineHeight, text.maxWidth, text.align);
+  FontLibrary::Get().Remember(std::move(key), std::move(text));
 }
 
 void Fonts::ClearCache() {

@@ -80,6 +80,20 @@ class Fonts {
                                   int maxWidthPx = 0, TextAlign align = TextAlign::Center);
   static void ClearCache();
   static size_t cachedCount();
+  // Render's arguments and its answer, as the cache holds them.
+  struct CachedText {
+    std::string text;
+    FontSpec font;
+    int lineHeight = 0;
+    int maxWidth = 0;
+    TextAlign align = TextAlign::Center;
+    TextImage image;
+  };
+  // What the cache holds, most recently used first.
+  static std::vector<CachedText> Cached();
+  // Takes a picture made elsewhere (baked when the program was built) as Render's answer for its
+  // arguments, so words can be on screen before a font is opened.
+  static void Keep(CachedText text);
 
   // The bidirectional runs of one line of code points in a paragraph of `direction`, in logical
   // order with their embedding levels; VisualOrder gives the order to lay them out left to right.

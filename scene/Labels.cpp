@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <mutex>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "menus/Languages.h"
@@ -295,26 +297,35 @@ std::string_view Labels::LanguageCode(int language) {
   return Languages::Code(language);
 }
 
+// Each table is read from the program the first time its language is asked for: the window's
+// first frame needs one label, and reading all of them would hold it back by a millisecond.
 const PoCatalog& Labels::Catalog(int language) {
-  static const std::vector<PoCatalog> catalogs = [] {
-    std::vector<PoCatalog> all(static_cast<size_t>(LanguageCount()));
+  struct Table {
+    std::once_flag read;
+    PoCatalog catalog;
+  };
+  static std::vector<Table> tables(static_cast<size_t>(LanguageCount()));
+  static std::once_flag checked;
+  std::call_once(checked, [] {
     for (const EmbeddedCatalog& embedded : EmbeddedCatalogs()) {
       bool known = false;
-      for (int i = 0; i < LanguageCount(); ++i) {
-        if (LanguageCode(i) != embedded.language) continue;
-        all[static_cast<size_t>(i)] =
-            PoCatalog::Parse(embedded.text, std::string(embedded.language) + ".po");
-        known = true;
-      }
+      for (int i = 0; i < LanguageCount(); ++i)
+        known = known || LanguageCode(i) == embedded.language;
       if (!known) {
         kel::LogWarning("translation " + std::string(embedded.language) +
                         ".po is for no language the game offers");
       }
     }
-    return all;
-  }();
-  if (language < 0 || language >= static_cast<int>(catalogs.size())) return catalogs[0];
-  return catalogs[static_cast<size_t>(language)];
+  });
+  if (language < 0 || language >= static_cast<int>(tables.size())) language = 0;
+  Table& table = tables[static_cast<size_t>(language)];
+  std::call_once(table.read, [&table, language] {
+    for (const EmbeddedCatalog& embedded : EmbeddedCatalogs()) {
+      if (LanguageCode(language) != embedded.language) continue;
+      table.catalog = PoCatalog::Parse(embedded.text, std::string(embedded.language) + ".po");
+    }
+  });
+  return table.catalog;
 }
 
 std::string Labels::Get(std::string_view key, int language) {

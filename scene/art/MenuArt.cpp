@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -572,6 +573,43 @@ kel::TexturePtr BakedOrPainted(const art::BakedPicture& baked, const std::string
 void UseBakedLogo(const art::BakedPicture& logo, const art::BakedPicture& glow) {
   bakedLogo = logo;
   bakedGlow = glow;
+}
+
+namespace {
+const art::BakedText* bakedTexts = nullptr;
+size_t bakedTextCount = 0;
+}  // namespace
+
+void UseBakedSplashText(const art::BakedText* texts, size_t count) {
+  bakedTexts = texts;
+  bakedTextCount = count;
+}
+
+std::vector<kel::Fonts::CachedText> BakedSplashText() {
+  std::vector<kel::Fonts::CachedText> texts;
+  for (size_t i = 0; i < bakedTextCount; ++i) {
+    const art::BakedText& baked = bakedTexts[i];
+    auto picture = art::UnpackPicture("text", baked.picture.width, baked.picture.height,
+                                      baked.picture.runs, baked.picture.bytes);
+    if (!picture) continue;
+    kel::FontSpec font;
+    font.file = baked.fontFile;
+    font.faceIndex = baked.faceIndex;
+    font.script = baked.script;
+    font.direction =
+        baked.rightToLeft ? kel::TextDirection::RightToLeft : kel::TextDirection::LeftToRight;
+    texts.push_back({baked.text, font, baked.lineHeight, baked.maxWidth,
+                     static_cast<kel::TextAlign>(baked.align),
+                     kel::TextImage{std::move(picture), baked.pictureLineHeight, baked.lineCount}});
+  }
+  return texts;
+}
+
+void KeepBakedSplashText() {
+  static std::once_flag kept;
+  std::call_once(kept, [] {
+    for (kel::Fonts::CachedText& text : BakedSplashText()) kel::Fonts::Keep(std::move(text));
+  });
 }
 
 kel::TexturePtr Logo() {

@@ -8,7 +8,9 @@
 #include <glm/glm.hpp>
 
 #include <string>
+#include <vector>
 
+#include "engine/Fonts.h"
 #include "engine/Texture.h"
 #include "scene/art/BakedPicture.h"
 
@@ -75,6 +77,12 @@ std::shared_ptr<kel::Texture> PaintLogo();
 std::shared_ptr<kel::Texture> PaintLogoGlow();
 // Takes the baked pictures; before the first Logo() or LogoGlow(), which keep what they first gave.
 void UseBakedLogo(const art::BakedPicture& logo, const art::BakedPicture& glow);
+// The start-up splash's words as the build drew them, for the window's first size; Keep hands
+// them to the font library's cache once, before the splash is first drawn. Words whose runs are
+// damaged are left for the font library to draw.
+void UseBakedSplashText(const art::BakedText* texts, size_t count);
+std::vector<kel::Fonts::CachedText> BakedSplashText();
+void KeepBakedSplashText();
 inline constexpr glm::vec2 kLogoSize{5.2f, 1.55f};
 
 // A dashed ring of light (the orbit drawn about the shop's planet), radius 0.9 of ±1.

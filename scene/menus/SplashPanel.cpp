@@ -22,16 +22,20 @@ namespace scene::menukit {
 
 namespace {
 
+constexpr vec4 kVeilColour{0.012f, 0.014f, 0.035f, 1.0f};
+
 // The splash's look: a dark veil, the logo in its glow, the studio's name. The splash the window
 // shows at once while the game's content is made and the menus' splash panel are built from this
-// one description, so the hand-over between them shows no seam.
-kel::Object& SplashLook(kel::Scene& scene, bool active) {
+// one description, so the hand-over between them shows no seam. The window's own splash has
+// nothing under it to veil: its clear is the veil's colour, and a first frame without the veil is
+// a few milliseconds sooner on a software GPU, which compiles a shader for every kind of draw.
+kel::Object& SplashLook(kel::Scene& scene, bool active, bool veiled) {
   kel::Object& splash = PanelRoot(scene, "Splash", 0.0f, active);
   splash.localPosition.z = -5.0f;
   // The veil is the splash's own sprite: its fade (the first-launch overlay) fades it, and the
   // children follow its alpha.
-  Sprite(splash, nullptr, vec2(80.0f), layer::kSplash, kel::BlendMode::Alpha,
-         vec4(0.012f, 0.014f, 0.035f, 1.0f));
+  if (veiled)
+    Sprite(splash, nullptr, vec2(80.0f), layer::kSplash, kel::BlendMode::Alpha, kVeilColour);
   kel::Object& logo = Child(splash, "Logo", vec3(0.0f, 0.2f, 0.0f));
   Sprite(logo, menuart::Logo(), menuart::kLogoSize, layer::kSplash + 2);
   Sprite(Child(logo, "Glow"), menuart::LogoGlow(), menuart::kLogoSize, layer::kSplash + 1,
@@ -44,7 +48,7 @@ kel::Object& SplashLook(kel::Scene& scene, bool active) {
 }  // namespace
 
 void BuildSplash(kel::Scene& scene, Menus& m) {
-  kel::Object& splash = SplashLook(scene, false);
+  kel::Object& splash = SplashLook(scene, false, true);
   // Below 0.01, so that the fade reaches the point where the overlay goes.
   splash.Add<FadeInOutXL>().colorLow = 0.005f;
   splash.Add<FadeChildren>();
@@ -56,13 +60,14 @@ void BuildSplash(kel::Scene& scene, Menus& m) {
 namespace scene {
 
 void BuildStartUpSplash(kel::Scene& scene) {
+  menuart::KeepBakedSplashText();
   kel::Object& cameraObject = scene.Create("MainCamera");
   cameraObject.localPosition = glm::vec3(0.0f, 0.0f, -10.0f);
   auto& camera = cameraObject.Add<kel::Camera>();
   camera.fitRadius = kFitRadius;
-  camera.backgroundColor = glm::vec4(0.012f, 0.014f, 0.035f, 1.0f);
+  camera.backgroundColor = menukit::kVeilColour;
   scene.SetMainCamera(&camera);
-  menukit::SplashLook(scene, true);
+  menukit::SplashLook(scene, true, false);
 }
 
 void FadeChildren::Start() {

@@ -1,10 +1,12 @@
-// The splash's wordmark is baked into the program when it is built: what the program carries is
-// exactly what the game paints now, and a damaged bake is painted instead of shown.
+// The splash's wordmark and its words are baked into the program when it is built: what the
+// program carries is exactly what the game paints and the font library draws now, and a damaged
+// bake is painted instead of shown.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/Fonts.h"
 #include "scene/art/BakedPicture.h"
 #include "scene/art/MenuArt.h"
 
@@ -23,6 +25,21 @@ TEST(BakedSplash, TheProgramCarriesTheWordmarkAsTheGamePaintsIt) {
   EXPECT_TRUE(scene::menuart::LogoGlow()->pixels() == glow->pixels());
   // The runs are a fraction of the picture: most of the wordmark is clear.
   EXPECT_LT(PackPicture(*painted).size(), painted->pixels().size() * 3 / 4);
+}
+
+TEST(BakedSplash, TheProgramCarriesTheSplashWordsAsTheFontLibraryDrawsThem) {
+  const auto words = scene::menuart::BakedSplashText();
+  ASSERT_FALSE(words.empty()) << "the start-up splash's words were not baked";
+  for (const kel::Fonts::CachedText& baked : words) {
+    const kel::TextImage drawn = kel::Fonts::RenderUncached(
+        baked.text, baked.font, baked.lineHeight, baked.maxWidth, baked.align);
+    ASSERT_TRUE(drawn.texture) << baked.text;
+    EXPECT_EQ(drawn.lineHeight, baked.image.lineHeight) << baked.text;
+    EXPECT_EQ(drawn.lineCount, baked.image.lineCount) << baked.text;
+    ASSERT_EQ(drawn.texture->width(), baked.image.texture->width()) << baked.text;
+    ASSERT_EQ(drawn.texture->height(), baked.image.texture->height()) << baked.text;
+    EXPECT_TRUE(drawn.texture->pixels() == baked.image.texture->pixels()) << baked.text;
+  }
 }
 
 TEST(BakedSplash, RunsGiveBackThePictureAndDamagedRunsGiveNone) {

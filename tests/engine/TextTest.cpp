@@ -376,6 +376,29 @@ TEST(FontsTest, TheCacheReturnsTheSamePictureForTheSameRequest) {
   EXPECT_EQ(Fonts::cachedCount(), 3u);
 }
 
+// A kept picture (the program's baked splash words) answers exactly its own request, replaces what
+// the cache held for it, and is listed with its arguments.
+TEST(FontsTest, AKeptPictureAnswersItsOwnRequestOnly) {
+  Fonts::ClearCache();
+  const FontSpec latin = Fonts::Default();
+  const TextImage drawn = Fonts::Render("a game", latin, 20);
+  auto picture = MakeTexture("text", 3, 2);
+  Fonts::Keep({"a game", latin, 20, 0, TextAlign::Center, TextImage{picture, 20, 1}});
+  EXPECT_EQ(Fonts::cachedCount(), 1u) << "the drawn picture is replaced, not kept beside it";
+  EXPECT_EQ(Fonts::Render("a game", latin, 20).texture, picture);
+  EXPECT_NE(Fonts::Render("a game", latin, 20, 0, TextAlign::Left).texture, picture);
+  EXPECT_NE(Fonts::Render("a game", latin, 21).texture, picture);
+  EXPECT_NE(drawn.texture, picture);
+  const std::vector<Fonts::CachedText> cached = Fonts::Cached();
+  const auto kept = std::find_if(cached.begin(), cached.end(),
+                                 [&](const auto& c) { return c.image.texture == picture; });
+  ASSERT_NE(kept, cached.end());
+  EXPECT_EQ(kept->text, "a game");
+  EXPECT_EQ(kept->lineHeight, 20);
+  EXPECT_EQ(kept->align, TextAlign::Center);
+  Fonts::ClearCache();
+}
+
 // Text drawn through the renderer: 200×100 pixels, 10 per world unit.
 class TextSceneTest : public ::testing::Test {
  protected:
