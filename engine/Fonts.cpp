@@ -183,6 +183,72 @@ std::vector<size_t> OrderByLevels(const std::vector<int>& levels) {
   return order;
 }
 
+// The font library (SDL_ttf) is opened when text is first drawn, not when the program starts: it
+// pulls in FreeType, HarfBuzz, GLib and five more libraries, which the loader would otherwise map
+// before the window's first frame, and that frame draws no font of its own.
+struct TtfApi {
+  decltype(&::TTF_Init) Init = nullptr;
+  decltype(&::TTF_Quit) Quit = nullptr;
+  decltype(&::TTF_GetError) GetError = nullptr;
+  decltype(&::TTF_OpenFontIndex) OpenFontIndex = nullptr;
+  decltype(&::TTF_CloseFont) CloseFont = nullptr;
+  decltype(&::TTF_SetFontHinting) SetFontHinting = nullptr;
+  decltype(&::TTF_SetFontKerning) SetFontKerning = nullptr;
+  decltype(&::TTF_FontHeight) FontHeight = nullptr;
+  decltype(&::TTF_FontAscent) FontAscent = nullptr;
+  decltype(&::TTF_GlyphIsProvided32) GlyphIsProvided32 = nullptr;
+  decltype(&::TTF_SetFontDirection) SetFontDirection = nullptr;
+  decltype(&::TTF_SetFontScriptName) SetFontScriptName = nullptr;
+  decltype(&::TTF_SizeUTF8) SizeUTF8 = nullptr;
+  decltype(&::TTF_RenderUTF8_Blended) RenderUTF8_Blended = nullptr;
+};
+
+template <typename F>
+bool Bind(void* library, F& function, const char* name) {
+  function = reinterpret_cast<F>(SDL_LoadFunction(library, name));
+  return function != nullptr;
+}
+
+// Null, with the reason in `why`, where no copy of the library loads or one lacks a function.
+// The library stays loaded to the end of the run (the table has no destructor to run first).
+TtfApi ttfApi;
+
+const TtfApi* OpenTtf(std::string* why) {
+  TtfApi& api = ttfApi;
+  api.GetError = &SDL_GetError;
+  void* library = nullptr;
+  for (const char* name :
+       {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so", "libSDL2_ttf-2.0.0.dylib", "SDL2_ttf.dll"}) {
+    library = SDL_LoadObject(name);
+    if (library) break;
+  }
+  if (!library) {
+    *why = std::string("cannot load SDL_ttf: ") + SDL_GetError();
+    return nullptr;
+  }
+  const bool all = Bind(library, api.Init, "TTF_Init") && Bind(library, api.Quit, "TTF_Quit") &&
+                   Bind(library, api.OpenFontIndex, "TTF_OpenFontIndex") &&
+                   Bind(library, api.CloseFont, "TTF_CloseFont") &&
+                   Bind(library, api.SetFontHinting, "TTF_SetFontHinting") &&
+                   Bind(library, api.SetFontKerning, "TTF_SetFontKerning") &&
+                   Bind(library, api.FontHeight, "TTF_FontHeight") &&
+                   Bind(library, api.FontAscent, "TTF_FontAscent") &&
+                   Bind(library, api.GlyphIsProvided32, "TTF_GlyphIsProvided32") &&
+                   Bind(library, api.SetFontDirection, "TTF_SetFontDirection") &&
+                   Bind(library, api.SetFontScriptName, "TTF_SetFontScriptName") &&
+                   Bind(library, api.SizeUTF8, "TTF_SizeUTF8") &&
+                   Bind(library, api.RenderUTF8_Blended, "TTF_RenderUTF8_Blended");
+  if (!all) {
+    *why = std::string("SDL_ttf is too old: ") + SDL_GetError();
+    SDL_UnloadObject(library);
+    return nullptr;
+  }
+  return &api;
+}
+
+// Set once the font library has started; every use of a font comes after.
+const TtfApi* ttf = nullptr;
+
 struct Face {
   std::string path;
   int index = 0;
@@ -197,20 +263,23 @@ class FontLibrary {
 
   ~FontLibrary() {
     cache_.clear();
-    for (auto& [key, font] : open_) TTF_CloseFont(font.font);
+    for (auto& [key, font] : open_) ttf->CloseFont(font.font);
     open_.clear();
-    if (initialised_) TTF_Quit();
+    if (initialised_) ttf->Quit();
   }
 
   bool Ready() {
     if (initialised_) return true;
     if (failed_) return false;
-    if (TTF_Init() != 0) {
+    std::string why;
+    const TtfApi* api = OpenTtf(&why);
+    if (!api || api->Init() != 0) {
       failed_ = true;
-      LogWarning(std::string("text is not drawn: the font library did not start: ") +
-                 TTF_GetError());
+      LogWarning("text is not drawn: the font library did not start: " +
+                 (api ? std::string(api->GetError()) : why));
       return false;
     }
+    ttf = api;
     initialised_ = true;
     return true;
   }
@@ -274,16 +343,16 @@ class FontLibrary {
       it->second.lastUse = ++clock_;
       return it->second.font;
     }
-    TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), ptsize, face.index);
-    if (!font && face.index != 0) font = TTF_OpenFontIndex(face.path.c_str(), ptsize, 0);
+    TTF_Font* font = ttf->OpenFontIndex(face.path.c_str(), ptsize, face.index);
+    if (!font && face.index != 0) font = ttf->OpenFontIndex(face.path.c_str(), ptsize, 0);
     if (!font) {
-      WarnOnce("open " + face.path, "cannot open font " + face.path + ": " + TTF_GetError());
+      WarnOnce("open " + face.path, "cannot open font " + face.path + ": " + ttf->GetError());
       return nullptr;
     }
     // Unhinted: the advances are the design's, unrounded, so letters keep their proportions at
     // every size (hinted advances are whole pixels and open gaps inside small words).
-    TTF_SetFontHinting(font, TTF_HINTING_NONE);
-    TTF_SetFontKerning(font, 1);
+    ttf->SetFontHinting(font, TTF_HINTING_NONE);
+    ttf->SetFontKerning(font, 1);
     open_[key] = OpenFont{font, ++clock_};
     return font;
   }
@@ -295,7 +364,7 @@ class FontLibrary {
       for (auto it = open_.begin(); it != open_.end(); ++it) {
         if (it->second.lastUse < oldest->second.lastUse) oldest = it;
       }
-      TTF_CloseFont(oldest->second.font);
+      ttf->CloseFont(oldest->second.font);
       open_.erase(oldest);
     }
   }
@@ -306,7 +375,7 @@ class FontLibrary {
     latinRatio_ = 1.36f;
     if (auto face = Resolve(Fonts::Default())) {
       if (TTF_Font* f = Open(*face, 100))
-        latinRatio_ = static_cast<float>(TTF_FontHeight(f)) / 100.0f;
+        latinRatio_ = static_cast<float>(ttf->FontHeight(f)) / 100.0f;
     }
     return latinRatio_;
   }
@@ -415,7 +484,7 @@ class Layout {
 
   bool Provides(int i, char32_t c) {
     TTF_Font* f = font(i);
-    return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(c));
+    return f && ttf->GlyphIsProvided32(f, static_cast<Uint32>(c));
   }
 
   std::vector<int> ChooseFonts(std::u32string_view text) {
@@ -458,8 +527,8 @@ class Layout {
     }
     TTF_Font* f = font(p.font);
     if (!f) return nullptr;
-    TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-    if (TTF_SetFontScriptName(f, script) != 0) TTF_SetFontScriptName(f, "Latn");
+    ttf->SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    if (ttf->SetFontScriptName(f, script) != 0) ttf->SetFontScriptName(f, "Latn");
     return f;
   }
 
@@ -469,7 +538,7 @@ class Layout {
     for (const Piece& p : pieces) {
       TTF_Font* f = Prepare(p, text, utf8);
       int w = 0, h = 0;
-      if (f && !utf8.empty() && TTF_SizeUTF8(f, utf8.c_str(), &w, &h) == 0) total += w;
+      if (f && !utf8.empty() && ttf->SizeUTF8(f, utf8.c_str(), &w, &h) == 0) total += w;
     }
     return total;
   }
@@ -824,8 +893,8 @@ TextImage Fonts::RenderUncached(std::string_view utf8, const FontSpec& want, int
   }
 
   TTF_Font* primary = layout.primary();
-  const int primaryAscent = TTF_FontAscent(primary);
-  const int primaryHeight = TTF_FontHeight(primary);
+  const int primaryAscent = ttf->FontAscent(primary);
+  const int primaryHeight = ttf->FontHeight(primary);
   const SDL_Color white{255, 255, 255, 255};
   std::vector<RenderedLine> lines;
   std::string text8;
@@ -850,7 +919,7 @@ TextImage Fonts::RenderUncached(std::string_view utf8, const FontSpec& want, int
       for (size_t index : OrderByLevels(pieceLevels)) {
         TTF_Font* f = layout.Prepare(pieces[index], lineText, text8);
         if (!f || text8.empty()) continue;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, text8.c_str(), white);
+        SDL_Surface* s = ttf->RenderUTF8_Blended(f, text8.c_str(), white);
         if (!s) continue;  // nothing to draw (only joiners, say)
         if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
           SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -858,7 +927,7 @@ TextImage Fonts::RenderUncached(std::string_view utf8, const FontSpec& want, int
           if (!converted) continue;
           s = converted;
         }
-        int ascent = TTF_FontAscent(f);
+        int ascent = ttf->FontAscent(f);
         line.inks.push_back(Ink{s, line.width, ascent});
         line.width += s->w;
         line.ascent = std::max(line.ascent, ascent);
