@@ -1,6 +1,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <SDL_loadso.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -25,6 +28,100 @@
 namespace kel {
 
 namespace {
+
+// OpenAL is opened when the sound device is, not when the program starts: the loader would
+// otherwise map it and what it pulls in before the window's first frame.
+struct AlApi {
+  decltype(&::alBufferData) alBufferData = nullptr;
+  decltype(&::alDeleteBuffers) alDeleteBuffers = nullptr;
+  decltype(&::alDeleteSources) alDeleteSources = nullptr;
+  decltype(&::alDistanceModel) alDistanceModel = nullptr;
+  decltype(&::alGenBuffers) alGenBuffers = nullptr;
+  decltype(&::alGenSources) alGenSources = nullptr;
+  decltype(&::alGetError) alGetError = nullptr;
+  decltype(&::alGetSourcef) alGetSourcef = nullptr;
+  decltype(&::alGetSourcei) alGetSourcei = nullptr;
+  decltype(&::alListenerf) alListenerf = nullptr;
+  decltype(&::alSource3f) alSource3f = nullptr;
+  decltype(&::alSourcePause) alSourcePause = nullptr;
+  decltype(&::alSourcePlay) alSourcePlay = nullptr;
+  decltype(&::alSourceRewind) alSourceRewind = nullptr;
+  decltype(&::alSourceStop) alSourceStop = nullptr;
+  decltype(&::alSourcef) alSourcef = nullptr;
+  decltype(&::alSourcei) alSourcei = nullptr;
+  decltype(&::alcCloseDevice) alcCloseDevice = nullptr;
+  decltype(&::alcCreateContext) alcCreateContext = nullptr;
+  decltype(&::alcDestroyContext) alcDestroyContext = nullptr;
+  decltype(&::alcGetCurrentContext) alcGetCurrentContext = nullptr;
+  decltype(&::alcGetIntegerv) alcGetIntegerv = nullptr;
+  decltype(&::alcGetProcAddress) alcGetProcAddress = nullptr;
+  decltype(&::alcIsExtensionPresent) alcIsExtensionPresent = nullptr;
+  decltype(&::alcMakeContextCurrent) alcMakeContextCurrent = nullptr;
+  decltype(&::alcOpenDevice) alcOpenDevice = nullptr;
+};
+
+// Filled once by LoadOpenAL; every call into OpenAL comes after it succeeded.
+AlApi oal;
+
+template <typename F>
+bool Bind(void* library, F& function, const char* name) {
+  function = reinterpret_cast<F>(SDL_LoadFunction(library, name));
+  return function != nullptr;
+}
+
+// False, with the reason in `error`, where no OpenAL loads or the one found lacks a function.
+// The library stays loaded to the end of the run.
+bool LoadOpenAL(std::string* error) {
+  static std::once_flag once;
+  static std::string failure;
+  std::call_once(once, [] {
+    AlApi api;
+    void* library = nullptr;
+    for (const char* name :
+         {"libopenal.so.1", "libopenal.so", "libopenal.1.dylib", "OpenAL32.dll"}) {
+      library = SDL_LoadObject(name);
+      if (library) break;
+    }
+    if (!library) {
+      failure = std::string("cannot load OpenAL: ") + SDL_GetError();
+      return;
+    }
+    const bool all = Bind(library, api.alBufferData, "alBufferData") &&
+                     Bind(library, api.alDeleteBuffers, "alDeleteBuffers") &&
+                     Bind(library, api.alDeleteSources, "alDeleteSources") &&
+                     Bind(library, api.alDistanceModel, "alDistanceModel") &&
+                     Bind(library, api.alGenBuffers, "alGenBuffers") &&
+                     Bind(library, api.alGenSources, "alGenSources") &&
+                     Bind(library, api.alGetError, "alGetError") &&
+                     Bind(library, api.alGetSourcef, "alGetSourcef") &&
+                     Bind(library, api.alGetSourcei, "alGetSourcei") &&
+                     Bind(library, api.alListenerf, "alListenerf") &&
+                     Bind(library, api.alSource3f, "alSource3f") &&
+                     Bind(library, api.alSourcePause, "alSourcePause") &&
+                     Bind(library, api.alSourcePlay, "alSourcePlay") &&
+                     Bind(library, api.alSourceRewind, "alSourceRewind") &&
+                     Bind(library, api.alSourceStop, "alSourceStop") &&
+                     Bind(library, api.alSourcef, "alSourcef") &&
+                     Bind(library, api.alSourcei, "alSourcei") &&
+                     Bind(library, api.alcCloseDevice, "alcCloseDevice") &&
+                     Bind(library, api.alcCreateContext, "alcCreateContext") &&
+                     Bind(library, api.alcDestroyContext, "alcDestroyContext") &&
+                     Bind(library, api.alcGetCurrentContext, "alcGetCurrentContext") &&
+                     Bind(library, api.alcGetIntegerv, "alcGetIntegerv") &&
+                     Bind(library, api.alcGetProcAddress, "alcGetProcAddress") &&
+                     Bind(library, api.alcIsExtensionPresent, "alcIsExtensionPresent") &&
+                     Bind(library, api.alcMakeContextCurrent, "alcMakeContextCurrent") &&
+                     Bind(library, api.alcOpenDevice, "alcOpenDevice");
+    if (!all) {
+      failure = std::string("this OpenAL lacks a function: ") + SDL_GetError();
+      SDL_UnloadObject(library);
+      return;
+    }
+    oal = api;
+  });
+  if (!failure.empty() && error) *error = failure;
+  return failure.empty();
+}
 
 // While OpenAL looks for a sound card, the libraries under it (ALSA above all) print a line for
 // every step that fails, eight or more on a machine with none; the game says in one line that it
@@ -98,7 +195,7 @@ class OpenALAudioDevice final : public AudioDevice {
   void SetPitch(VoiceId voice, float pitch) override {
     if (Voice* v = FindMutable(voice)) {
       v->pitch = detail::DevicePitch(pitch);
-      alSourcef(v->source, AL_PITCH, v->pitch);
+      oal.alSourcef(v->source, AL_PITCH, v->pitch);
     }
   }
   void SetGain(VoiceId voice, float gain) override {
@@ -110,7 +207,7 @@ class OpenALAudioDevice final : public AudioDevice {
   void SetLooping(VoiceId voice, bool looping) override {
     if (Voice* v = FindMutable(voice)) {
       v->looping = looping;
-      alSourcei(v->source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+      oal.alSourcei(v->source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
     }
   }
   float pitch(VoiceId voice) const override { return SourceFloat(voice, AL_PITCH, 1.0f); }
@@ -123,7 +220,7 @@ class OpenALAudioDevice final : public AudioDevice {
   void Stop(VoiceId voice) override {
     if (Voice* v = FindMutable(voice)) {
       v->wanted = Wanted::Stopped;
-      alSourceStop(v->source);
+      oal.alSourceStop(v->source);
     }
   }
   void Pause(VoiceId voice) override {
@@ -131,16 +228,16 @@ class OpenALAudioDevice final : public AudioDevice {
     Voice& v = *FindMutable(voice);
     // A loop playing into a lost output has no place to keep: it waits at its start.
     v.pausedAt = 0.0f;
-    if (!lost_) alGetSourcef(v.source, AL_SEC_OFFSET, &v.pausedAt);
+    if (!lost_) oal.alGetSourcef(v.source, AL_SEC_OFFSET, &v.pausedAt);
     v.wanted = Wanted::Paused;
-    alSourcePause(v.source);
+    oal.alSourcePause(v.source);
   }
   void Resume(VoiceId voice) override {
     // Playing a paused AL source goes on from where it stopped.
     if (!IsPaused(voice)) return;
     Voice& v = *FindMutable(voice);
     v.wanted = Wanted::Playing;
-    alSourcePlay(v.source);
+    oal.alSourcePlay(v.source);
     KeepMixBudget(0.0);
   }
   bool IsPlaying(VoiceId voice) const override { return State(voice) == AL_PLAYING; }
@@ -159,7 +256,7 @@ class OpenALAudioDevice final : public AudioDevice {
     Bind();
     master_ = detail::DeviceGain(gain);
     KeepMixBudget(0.0);
-    alListenerf(AL_GAIN, master_ * duck_);
+    oal.alListenerf(AL_GAIN, master_ * duck_);
   }
   float listenerGain() const override { return master_; }
 
@@ -193,7 +290,7 @@ class OpenALAudioDevice final : public AudioDevice {
   bool Setup(std::string* error);
   // Another device's context may be current (a test holds two); AL calls go to the current one.
   void Bind() const {
-    if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+    if (oal.alcGetCurrentContext() != context_) oal.alcMakeContextCurrent(context_);
   }
   const Voice* Find(VoiceId voice) const {
     Bind();
@@ -205,7 +302,7 @@ class OpenALAudioDevice final : public AudioDevice {
     auto it = voices_.find(voice);
     return it == voices_.end() ? nullptr : &it->second;
   }
-  void ApplyGain(const Voice& v) const { alSourcef(v.source, AL_GAIN, v.gain * v.clipGain); }
+  void ApplyGain(const Voice& v) const { oal.alSourcef(v.source, AL_GAIN, v.gain * v.clipGain); }
   // The buffer's (or nothing's) peaks and gain; a voice with no buffer plays nothing.
   static void TakeBuffer(Voice& v, const Buffer* buffer) {
     v.peaks = buffer ? buffer->peaks : nullptr;
@@ -221,14 +318,14 @@ class OpenALAudioDevice final : public AudioDevice {
       return v->wanted == Wanted::Playing && v->looping ? AL_PLAYING : AL_STOPPED;
     }
     ALint state = AL_STOPPED;
-    alGetSourcei(v->source, AL_SOURCE_STATE, &state);
+    oal.alGetSourcei(v->source, AL_SOURCE_STATE, &state);
     return state;
   }
   float SourceFloat(VoiceId voice, ALenum what, float none) const {
     const Voice* v = Find(voice);
     if (!v) return none;
     ALfloat value = none;
-    alGetSourcef(v->source, what, &value);
+    oal.alGetSourcef(v->source, what, &value);
     return value;
   }
   const Buffer* BufferFor(const AudioClipPtr& clip);
@@ -277,15 +374,16 @@ class OpenALAudioDevice final : public AudioDevice {
 // The default output with a context on it; either may be null.
 std::pair<ALCdevice*, ALCcontext*> OpenDefaultOutput() {
   QuietProbe quiet;
-  ALCdevice* device = alcOpenDevice(nullptr);
+  ALCdevice* device = oal.alcOpenDevice(nullptr);
   // Left to itself OpenAL may not limit its output (it does not for the recorder's floats).
   ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
-  ALCcontext* context = device ? alcCreateContext(device, attributes) : nullptr;
+  ALCcontext* context = device ? oal.alcCreateContext(device, attributes) : nullptr;
   return {device, context};
 }
 
 std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(std::string* error,
                                                            std::function<bool()> connectedProbe) {
+  if (!LoadOpenAL(error)) return nullptr;
   auto [device, context] = OpenDefaultOutput();
   if (!device) {
     if (error) *error = "OpenAL could not open the default sound device";
@@ -293,7 +391,7 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(std::string* error,
   }
   if (!context) {
     if (error) *error = "OpenAL could not start on the sound device";
-    alcCloseDevice(device);
+    oal.alcCloseDevice(device);
     return nullptr;
   }
   std::unique_ptr<OpenALAudioDevice> out(new OpenALAudioDevice(device, context));
@@ -308,22 +406,23 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::OpenRecorder(const std::st
     if (error) *error = why;
     return nullptr;
   };
+  if (!LoadOpenAL(error)) return nullptr;
   bool loopback = false;
   {
     // The first call into OpenAL is where it starts its back ends, and they talk.
     QuietProbe quiet;
-    loopback = alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback");
+    loopback = oal.alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback");
   }
   if (!loopback) {
     return fail("this OpenAL has no loopback device to record with");
   }
   // Function pointers come back as void*; that is how OpenAL hands out extensions.
   auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+      oal.alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
-      alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
-  auto render =
-      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+      oal.alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+      oal.alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!openLoopback || !supported || !render)
     return fail("OpenAL's loopback functions are missing");
 
@@ -342,9 +441,9 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::OpenRecorder(const std::st
                          ALC_OUTPUT_LIMITER_SOFT,
                          ALC_TRUE,
                          0};
-  ALCcontext* context = alcCreateContext(device, attributes);
+  ALCcontext* context = oal.alcCreateContext(device, attributes);
   if (!context) {
-    alcCloseDevice(device);
+    oal.alcCloseDevice(device);
     return fail("OpenAL could not start its loopback device");
   }
   std::unique_ptr<OpenALAudioDevice> out(new OpenALAudioDevice(device, context));
@@ -361,12 +460,12 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::OpenRecorder(const std::st
 }
 
 bool OpenALAudioDevice::Setup(std::string* error) {
-  if (!alcMakeContextCurrent(context_)) {
+  if (!oal.alcMakeContextCurrent(context_)) {
     if (error) *error = "OpenAL could not make its context current";
     return false;
   }
   // A flat game: every voice is heard at full strength from the middle.
-  alDistanceModel(AL_NONE);
+  oal.alDistanceModel(AL_NONE);
   return true;
 }
 
@@ -381,21 +480,21 @@ OpenALAudioDevice::~OpenALAudioDevice() {
 void OpenALAudioDevice::ReleaseDevice() {
   Bind();
   for (auto& [id, voice] : voices_) {
-    alDeleteSources(1, &voice.source);
+    oal.alDeleteSources(1, &voice.source);
     voice.source = 0;
   }
-  for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.buffer);
+  for (auto& [clip, buffer] : buffers_) oal.alDeleteBuffers(1, &buffer.buffer);
   buffers_.clear();
-  alcMakeContextCurrent(nullptr);
-  alcDestroyContext(context_);
-  alcCloseDevice(device_);
+  oal.alcMakeContextCurrent(nullptr);
+  oal.alcDestroyContext(context_);
+  oal.alcCloseDevice(device_);
 }
 
 bool OpenALAudioDevice::OutputConnected() const {
   if (connectedProbe_) return connectedProbe_();
-  if (!alcIsExtensionPresent(device_, "ALC_EXT_disconnect")) return true;
+  if (!oal.alcIsExtensionPresent(device_, "ALC_EXT_disconnect")) return true;
   ALCint connected = ALC_TRUE;
-  alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
+  oal.alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
   return connected != ALC_FALSE;
 }
 
@@ -421,35 +520,35 @@ void OpenALAudioDevice::WatchOutput(double seconds) {
 bool OpenALAudioDevice::Reopen() {
   auto [device, context] = OpenDefaultOutput();
   if (!device || !context) {
-    if (device) alcCloseDevice(device);
+    if (device) oal.alcCloseDevice(device);
     return false;
   }
   ReleaseDevice();
   device_ = device;
   context_ = context;
-  alcMakeContextCurrent(context_);
-  alDistanceModel(AL_NONE);
+  oal.alcMakeContextCurrent(context_);
+  oal.alDistanceModel(AL_NONE);
   lost_ = false;
   for (auto& [id, voice] : voices_) RebuildVoice(voice);
-  alListenerf(AL_GAIN, master_ * duck_);
+  oal.alListenerf(AL_GAIN, master_ * duck_);
   KeepMixBudget(0.0);
   return true;
 }
 
 void OpenALAudioDevice::RebuildVoice(Voice& v) {
-  alGetError();
-  alGenSources(1, &v.source);
-  if (alGetError() != AL_NO_ERROR) {
+  oal.alGetError();
+  oal.alGenSources(1, &v.source);
+  if (oal.alGetError() != AL_NO_ERROR) {
     v.source = 0;
     return;
   }
-  alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSource3f(v.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+  oal.alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
+  oal.alSource3f(v.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
   const Buffer* buffer = BufferFor(v.clip);
-  alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer ? buffer->buffer : 0));
+  oal.alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer ? buffer->buffer : 0));
   TakeBuffer(v, buffer);
-  alSourcef(v.source, AL_PITCH, v.pitch);
-  alSourcei(v.source, AL_LOOPING, v.looping ? AL_TRUE : AL_FALSE);
+  oal.alSourcef(v.source, AL_PITCH, v.pitch);
+  oal.alSourcei(v.source, AL_LOOPING, v.looping ? AL_TRUE : AL_FALSE);
   ApplyGain(v);
   if (!buffer) {
     v.wanted = Wanted::Stopped;
@@ -458,11 +557,11 @@ void OpenALAudioDevice::RebuildVoice(Voice& v) {
   // Music and other loops carry on from their start; a paused voice waits where it was; a sound
   // that plays once was cut off with the output and stays over.
   if (v.wanted == Wanted::Playing && v.looping) {
-    alSourcePlay(v.source);
+    oal.alSourcePlay(v.source);
   } else if (v.wanted == Wanted::Paused) {
-    alSourcef(v.source, AL_SEC_OFFSET, v.pausedAt);
-    alSourcePlay(v.source);
-    alSourcePause(v.source);
+    oal.alSourcef(v.source, AL_SEC_OFFSET, v.pausedAt);
+    oal.alSourcePlay(v.source);
+    oal.alSourcePause(v.source);
   } else {
     v.wanted = Wanted::Stopped;
   }
@@ -470,18 +569,18 @@ void OpenALAudioDevice::RebuildVoice(Voice& v) {
 
 VoiceId OpenALAudioDevice::CreateVoice() {
   Bind();
-  alGetError();
+  oal.alGetError();
   ALuint source = 0;
-  alGenSources(1, &source);
-  if (alGetError() != AL_NO_ERROR) {
+  oal.alGenSources(1, &source);
+  if (oal.alGetError() != AL_NO_ERROR) {
     // OpenAL Soft gives 256 sources by default; a game that needs more stays quiet past them.
     if (!toldOutOfVoices_)
       LogWarning("sound: OpenAL has no more voices; further sources are silent");
     toldOutOfVoices_ = true;
     return 0;
   }
-  alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+  oal.alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+  oal.alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
   VoiceId id = nextId_++;
   voices_[id] = Voice{};
   voices_[id].source = source;
@@ -492,8 +591,8 @@ void OpenALAudioDevice::DestroyVoice(VoiceId voice) {
   Bind();
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
-  alSourceStop(it->second.source);
-  alDeleteSources(1, &it->second.source);
+  oal.alSourceStop(it->second.source);
+  oal.alDeleteSources(1, &it->second.source);
   voices_.erase(it);
 }
 
@@ -520,21 +619,22 @@ const OpenALAudioDevice::Buffer* OpenALAudioDevice::BufferFor(const AudioClipPtr
   // keeps its clip alive while the clip is set on it).
   for (auto b = buffers_.begin(); b != buffers_.end();) {
     if (b->second.clip.expired()) {
-      alDeleteBuffers(1, &b->second.buffer);
+      oal.alDeleteBuffers(1, &b->second.buffer);
       b = buffers_.erase(b);
     } else {
       ++b;
     }
   }
-  alGetError();
+  oal.alGetError();
   ALuint buffer = 0;
-  alGenBuffers(1, &buffer);
+  oal.alGenBuffers(1, &buffer);
   std::vector<int16_t> pcm = clip->ToPcm16();
-  alBufferData(buffer, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
-               static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip->sampleRate());
-  if (alGetError() != AL_NO_ERROR) {
+  oal.alBufferData(buffer, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                   pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
+                   clip->sampleRate());
+  if (oal.alGetError() != AL_NO_ERROR) {
     LogWarning("sound \"" + clip->name() + "\": OpenAL would not take its samples");
-    alDeleteBuffers(1, &buffer);
+    oal.alDeleteBuffers(1, &buffer);
     return nullptr;
   }
   Buffer& made = buffers_[clip.get()];
@@ -566,10 +666,10 @@ void OpenALAudioDevice::SetClip(VoiceId voice, AudioClipPtr clip) {
   if (it == voices_.end() || it->second.clip == clip) return;
   Voice& v = it->second;
   // AL takes a new buffer only on a source that is not playing or paused.
-  alSourceRewind(v.source);
+  oal.alSourceRewind(v.source);
   v.wanted = Wanted::Stopped;
   const Buffer* buffer = BufferFor(clip);
-  alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer ? buffer->buffer : 0));
+  oal.alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer ? buffer->buffer : 0));
   TakeBuffer(v, buffer);
   v.clip = std::move(clip);
   ApplyGain(v);
@@ -579,12 +679,12 @@ void OpenALAudioDevice::Play(VoiceId voice) {
   Voice* v = FindMutable(voice);
   if (!v) return;
   // Rewind first: playing a paused AL source would go on from the pause, not from the start.
-  alSourceRewind(v->source);
+  oal.alSourceRewind(v->source);
   v->wanted = Wanted::Stopped;
   if (!v->clip || v->clip->frames() == 0) return;
   v->wanted = Wanted::Playing;
   // The duck comes first: the new sound and the room made for it reach the mixer together.
-  alSourcePlay(v->source);
+  oal.alSourcePlay(v->source);
   KeepMixBudget(0.0);
 }
 
@@ -596,10 +696,10 @@ constexpr double kStepSeconds = 0.001;
 void OpenALAudioDevice::AddLoudestAhead(const Voice& v, std::vector<float>& steps) const {
   if (!v.peaks || v.peaks->blocks.empty()) return;
   ALint state = AL_STOPPED;
-  alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+  oal.alGetSourcei(v.source, AL_SOURCE_STATE, &state);
   if (state != AL_PLAYING) return;
   ALfloat at = 0.0f;
-  alGetSourcef(v.source, AL_SEC_OFFSET, &at);
+  oal.alGetSourcef(v.source, AL_SEC_OFFSET, &at);
   const std::vector<float>& blocks = v.peaks->blocks;
   const double block = v.peaks->blockSeconds;
   // OpenAL plays a mono sound from the middle at no more than this in each speaker (a -3 dB pan
@@ -637,7 +737,7 @@ void OpenALAudioDevice::KeepMixBudget(double seconds) {
   }
   if (duck == duck_) return;
   duck_ = duck;
-  alListenerf(AL_GAIN, master_ * duck_);
+  oal.alListenerf(AL_GAIN, master_ * duck_);
 }
 
 void OpenALAudioDevice::Advance(double seconds) {
