@@ -80,6 +80,11 @@ class Fonts {
                                   int maxWidthPx = 0, TextAlign align = TextAlign::Center);
   static void ClearCache();
   static size_t cachedCount();
+  // Closes every open font (each holds its face's tables, a megabyte or more for the CJK
+  // collection); the next picture opens again what it needs. For after a burst of text in many
+  // scripts, such as every language's name in its own. Never while a picture is being drawn.
+  static void CloseFonts();
+  static size_t openFontCount();
 
   // The bidirectional runs of one line of code points in a paragraph of `direction`, in logical
   // order with their embedding levels; VisualOrder gives the order to lay them out left to right.
