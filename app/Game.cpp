@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <thread>
 
 #include "app/AttractMode.h"
@@ -32,7 +31,6 @@
 #include "engine/Screenshot.h"
 #include "engine/SdlDisplay.h"
 #include "engine/SdlInput.h"
-#include "engine/SpriteRenderer.h"
 #include "engine/StateRegistry.h"
 #include "engine/TextRenderer.h"
 #include "engine/Texture.h"
@@ -273,6 +271,9 @@ void Game::Impl::ShowStartUpSplash() {
   startUpSplash = std::make_unique<Scene>();
   startUpSplash->SetScreenSize(window->screenSize());
   scene::BuildStartUpSplash(*startUpSplash);
+  // Drawn as it is, not baked: a picture of the screen at the splash's size would outlive it (a
+  // GPU keeps the last one of each size it drew into), and the game may open at another size.
+  window->renderer().SetStaticBaking(false);
   window->renderer().Render(*startUpSplash);
   window->renderer().Present();
   ReportFirstFramePresented();
@@ -288,16 +289,9 @@ void Game::Impl::MakeContentWhileSplashShows() {
   const int workers = ContentPainter::DefaultThreads();
   painter.Start(workers);
   // Each picture goes up to the GPU as soon as it is painted and lets go of its pixels, so the
-  // content is held once while the rest is made.
+  // content is held once while the rest is made (the renderer keeps the pixels where it draws
+  // from them itself).
   std::vector<std::shared_ptr<const Texture>> pictures = ContentPainter::AllPictures();
-  // The sky's pictures stay on this side: the renderer bakes them into one picture of the
-  // screen from their pixels, again whenever the window changes size.
-  std::set<const Texture*> baked;
-  scene.ForEachObject([&baked](Object& o) {
-    if (const auto* sprite = o.Get<SpriteRenderer>(); sprite && sprite->isStatic && sprite->texture)
-      baked.insert(sprite->texture.get());
-  });
-  std::erase_if(pictures, [&baked](const auto& picture) { return baked.count(picture.get()) > 0; });
   auto uploadFinished = [&] {
     std::erase_if(pictures, [this](const std::shared_ptr<const Texture>& picture) {
       if (!picture->painted()) return false;
@@ -321,7 +315,11 @@ void Game::Impl::MakeContentWhileSplashShows() {
   }
   painter.Wait();
   uploadFinished();
+  // The sounds go to the device too, now that no worker reads them, and let go of their samples.
+  for (const std::shared_ptr<const AudioClip>& clip : ContentPainter::AllSounds())
+    if (clip->synthesised()) audio->Preload(clip);
   startUpSplash.reset();
+  window->renderer().SetStaticBaking(true);
   const auto took = std::chrono::steady_clock::now() - started;
   LogInfo("content made in " +
           std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) +

@@ -34,6 +34,10 @@ class AudioDevice {
 
   // A new clip stops the voice. Null leaves it with nothing to play.
   virtual void SetClip(VoiceId voice, AudioClipPtr clip) = 0;
+  // Takes the clip's samples now rather than when a voice is first given it, so a sound made
+  // ahead is held once, by the device, before it first plays. Devices that read the clip as
+  // they play ignore it.
+  virtual void Preload(const AudioClipPtr& /*clip*/) {}
   // Playback speed, which also moves the tone: 2 plays an octave up in half the time. Negative
   // and non-numbers count as 0, which holds the sound where it is.
   virtual void SetPitch(VoiceId voice, float pitch) = 0;

@@ -357,6 +357,12 @@ class FontLibrary {
     return font;
   }
 
+  void CloseAll() {
+    for (auto& [key, font] : open_) ttf->CloseFont(font.font);
+    open_.clear();
+  }
+  size_t openCount() const { return open_.size(); }
+
   // Called between pictures, never while one is being drawn, so no font in use is closed.
   void Trim() {
     while (open_.size() > kMaxOpenFonts) {
@@ -1002,6 +1008,14 @@ void Fonts::ClearCache() {
 
 size_t Fonts::cachedCount() {
   return FontLibrary::Get().cache_.size();
+}
+
+void Fonts::CloseFonts() {
+  FontLibrary::Get().CloseAll();
+}
+
+size_t Fonts::openFontCount() {
+  return FontLibrary::Get().openCount();
 }
 
 }  // namespace kel

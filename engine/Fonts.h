@@ -94,6 +94,11 @@ class Fonts {
   // Takes a picture made elsewhere (baked when the program was built) as Render's answer for its
   // arguments, so words can be on screen before a font is opened.
   static void Keep(CachedText text);
+  // Closes every open font (each holds its face's tables, a megabyte or more for the CJK
+  // collection); the next picture opens again what it needs. For after a burst of text in many
+  // scripts, such as every language's name in its own. Never while a picture is being drawn.
+  static void CloseFonts();
+  static size_t openFontCount();
 
   // The bidirectional runs of one line of code points in a paragraph of `direction`, in logical
   // order with their embedding levels; VisualOrder gives the order to lay them out left to right.

@@ -192,6 +192,10 @@ class OpenALAudioDevice final : public AudioDevice {
   size_t voiceCount() const override { return voices_.size(); }
 
   void SetClip(VoiceId voice, AudioClipPtr clip) override;
+  void Preload(const AudioClipPtr& clip) override {
+    Bind();
+    BufferFor(clip);
+  }
   void SetPitch(VoiceId voice, float pitch) override {
     if (Voice* v = FindMutable(voice)) {
       v->pitch = detail::DevicePitch(pitch);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/Camera.h"
+#include "engine/ContentPainter.h"
 #include "engine/Log.h"
 #include "engine/RendererParts.h"
 #include "engine/Scene.h"
@@ -130,7 +131,7 @@ void Renderer::Preload(const Texture& texture) {
   if (renderer_ && !surface_) Upload(texture);
 }
 
-SDL_Texture* Renderer::Upload(const Texture& texture, bool keepPixels) {
+SDL_Texture* Renderer::Upload(const Texture& texture) {
   GpuTexture& gpu = textures_[texture.id()];
   gpu.lastFrame = frame_;
   if (gpu.texture && gpu.version == texture.version()) return gpu.texture;
@@ -159,12 +160,16 @@ SDL_Texture* Renderer::Upload(const Texture& texture, bool keepPixels) {
   gpu.version = texture.version();
   ++stats_.uploads;
   // One copy is enough: a picture that can be painted again lives on in the GPU alone (a painter
-  // that builds on it reads a copy taken safely, CopyPixels). Not where this side reads the
-  // pixels itself: the sky's static pictures are baked from them, and SDL's software renderer
-  // has its triangles filled here.
+  // that builds on it reads a copy taken safely, CopyPixels). The sky's static pictures too: a GPU
+  // bakes them through SDL from its own copies. Not under SDL's software renderer, whose
+  // triangles and bakes are filled here from the pixels.
   if (texture.later()) {
     gpu.repaintable = texture.weak_from_this();
-    if (!keepPixels && !software_ && !gpu.repaintable.expired()) texture.ReleasePixels();
+    if (!software_ && !gpu.repaintable.expired()) texture.ReleasePixels();
+  } else if (!software_ && !ContentPainter::AnyRunning()) {
+    // A picture made in place (text, above all) is packed instead, unless a painter at work
+    // might be reading it.
+    texture.Pack();
   }
   return gpu.texture;
 }
@@ -179,6 +184,7 @@ const Renderer::ClearMap& Renderer::ClearMapOf(const Texture& texture) {
 }
 
 void Renderer::EvictUnused() {
+  ForgetStaleBakes();
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (frame_ - it->second.lastFrame > kEvictAfterFrames && it->second.repaintable.expired()) {
       clearMaps_.erase(it->first);
@@ -331,7 +337,7 @@ void Renderer::Submit(Run run, const DrawList& list, const glm::mat3& toPixels,
     }
     SDL_Texture* texture = nullptr;
     if (c->key.texture) {
-      texture = Upload(*c->key.texture, c->key.isStatic);
+      texture = Upload(*c->key.texture);
       if (!texture) continue;
     }
     if (!open || texture != batchTexture || c->key.blend != batchBlend) {

@@ -87,6 +87,9 @@ class Renderer {
   // Whether a software window's textured triangles are filled here, exactly as SDL's software
   // renderer would fill them but span by span (on by default; off leaves them to SDL).
   void SetOwnTriangles(bool on) { ownTriangles_ = on; }
+  // Pictures of the screen kept for static draws (each as large as the screen). One left unshown
+  // for a few seconds is let go, and made again if its draws come back.
+  size_t keptBakes() const;
 
  private:
   struct GpuTexture {
@@ -111,6 +114,7 @@ class Renderer {
     glm::ivec2 size{0};
     uint64_t signature = 0;  // what the picture holds
     uint64_t pending = 0;    // last frame's run, not baked yet
+    uint64_t shown = 0;      // the frame it was last shown
     bool valid = false;
   };
   // Which blocks of a picture are clear, for the offscreen fill to skip.
@@ -119,7 +123,7 @@ class Renderer {
     std::vector<uint8_t> clear;
   };
   Renderer(SDL_Renderer* target, SDL_Surface* surface);
-  SDL_Texture* Upload(const Texture& texture, bool keepPixels = false);
+  SDL_Texture* Upload(const Texture& texture);
   void EvictUnused();
   // A run of commands in drawing order.
   struct Run {
@@ -155,6 +159,7 @@ class Renderer {
   // renderer can add light to itself (SDL's queue flushed first); null otherwise.
   SDL_Surface* WindowPicture() const;
   void ForgetBakes();
+  void ForgetStaleBakes();
   // Over the baked back run, a few moving things (`under`) and a static run drawn over them
   // (`veil`, such as a vignette): the back with the veil over it is kept too, and only the blocks
   // under the moving things are drawn again, the veil over them included. The offscreen fill

@@ -137,6 +137,7 @@ bool Renderer::DrawVeiled(size_t underAt, size_t veilAt, size_t veilEnd, const D
   } else {
     stats_.fromBake += veil.count;
   }
+  veil_.shown = frame_;
   FindDirtyBlocks(underAt, veilAt, size);
   uint32_t* out = fillOurselves ? fb.pixels : static_cast<uint32_t*>(window->pixels);
   const int pitch = fillOurselves ? fb.pitch : window->pitch / 4;
@@ -215,6 +216,7 @@ bool Renderer::PrepareBake(Bake& bake, bool back, Run run, uint64_t signature, c
   h = Mix(h, &toPixels, sizeof toPixels);
   if (bake.valid && bake.signature == h && bake.size == size) {
     stats_.fromBake += run.count;
+    bake.shown = frame_;
     return true;
   }
   if (bake.pending != h) {
@@ -250,6 +252,7 @@ bool Renderer::PrepareBake(Bake& bake, bool back, Run run, uint64_t signature, c
   bake.size = size;
   bake.signature = h;
   bake.valid = true;
+  bake.shown = frame_;
   return true;
 }
 
@@ -413,6 +416,38 @@ void Renderer::ForgetBakes() {
     if (bake.target) SDL_DestroyTexture(bake.target);
   }
   lights_.clear();
+}
+
+namespace {
+
+// A bake not shown for this many frames (a few seconds) belongs to a screen that has gone.
+constexpr uint64_t kStaleBakeFrames = 180;
+
+}  // namespace
+
+void Renderer::ForgetStaleBakes() {
+  auto stale = [this](const Bake& bake) {
+    return (bake.target || !bake.pixels.empty()) && frame_ - bake.shown > kStaleBakeFrames;
+  };
+  auto forget = [](Bake& bake) {
+    if (bake.target) SDL_DestroyTexture(bake.target);
+    bake = Bake{};
+  };
+  // The veil is drawn from the back's pixels: it goes with the back.
+  if (stale(back_)) {
+    forget(back_);
+    forget(veil_);
+  }
+  if (stale(veil_)) forget(veil_);
+  for (Bake& bake : lights_)
+    if (stale(bake)) forget(bake);
+}
+
+size_t Renderer::keptBakes() const {
+  auto holds = [](const Bake& bake) { return bake.target || !bake.pixels.empty() ? 1u : 0u; };
+  size_t n = holds(back_) + holds(veil_);
+  for (const Bake& bake : lights_) n += holds(bake);
+  return n;
 }
 
 void Renderer::SetStaticBaking(bool on) {

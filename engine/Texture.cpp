@@ -1,5 +1,7 @@
 #include "engine/Texture.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -49,7 +51,9 @@ void Texture::PaintNow() const {
   std::lock_guard<std::mutex> lock(paintMutex_);
   if (painted()) return;
   std::shared_ptr<Texture> made = painter_ ? painter_() : nullptr;
-  if (made && made->width() == width_ && made->height() == height_) {
+  if (!painter_) {
+    Unpack();
+  } else if (made && made->width() == width_ && made->height() == height_) {
     made->Realise();
     pixels_ = std::move(made->pixels_);
   } else {
@@ -61,7 +65,77 @@ void Texture::PaintNow() const {
                "; it stays transparent");
     pixels_.assign(BytesFor(width_, height_), 0);
   }
+  if (measure_) {
+    measured_ = measure_(pixels_.data(), width_, height_);
+    measureKnown_ = true;
+  }
   painted_.store(true, std::memory_order_release);
+}
+
+void Texture::KeepMeasure(Measure measure) const {
+  std::lock_guard<std::mutex> lock(paintMutex_);
+  measure_ = std::move(measure);
+  measureKnown_ = false;
+  if (measure_ && painted()) {
+    measured_ = measure_(pixels_.data(), width_, height_);
+    measureKnown_ = true;
+  }
+}
+
+bool Texture::Measured(glm::vec4* result) const {
+  std::lock_guard<std::mutex> lock(paintMutex_);
+  if (measureKnown_ && result) *result = measured_;
+  return measureKnown_;
+}
+
+bool Texture::Pack() const {
+  if (painter_) return false;
+  std::lock_guard<std::mutex> lock(paintMutex_);
+  if (!painted()) return true;
+  if (pixels_.size() != BytesFor(width_, height_)) return false;
+  const size_t texels = pixels_.size() / 4;
+  bool white = true;
+  for (size_t i = 0; i < texels && white; ++i)
+    white = pixels_[i * 4] == 255 && pixels_[i * 4 + 1] == 255 && pixels_[i * 4 + 2] == 255;
+  std::vector<uint8_t> alpha;
+  if (white) {
+    alpha.resize(texels);
+    for (size_t i = 0; i < texels; ++i) alpha[i] = pixels_[i * 4 + 3];
+  }
+  const std::vector<uint8_t>& kept = white ? alpha : pixels_;
+  uLongf size = compressBound(static_cast<uLong>(kept.size()));
+  std::vector<uint8_t> packed(size);
+  // The fastest level: a picture is packed on the game's thread, and letters and clear space
+  // squeeze well at any level.
+  if (compress2(packed.data(), &size, kept.data(), static_cast<uLong>(kept.size()), 1) != Z_OK ||
+      size > pixels_.size() / 2) {
+    return false;
+  }
+  packed.resize(size);
+  packed.shrink_to_fit();
+  packed_ = std::move(packed);
+  packedWhite_ = white;
+  painted_.store(false, std::memory_order_release);
+  std::vector<uint8_t>().swap(pixels_);
+  return true;
+}
+
+void Texture::Unpack() const {
+  const size_t bytes = BytesFor(width_, height_);
+  std::vector<uint8_t> kept(packedWhite_ ? bytes / 4 : bytes);
+  uLongf size = static_cast<uLongf>(kept.size());
+  if (uncompress(kept.data(), &size, packed_.data(), static_cast<uLong>(packed_.size())) != Z_OK ||
+      size != kept.size()) {
+    LogWarning("picture '" + name_ + "': its packed pixels are damaged; it is transparent now");
+    kept.assign(kept.size(), 0);
+  }
+  std::vector<uint8_t>().swap(packed_);
+  if (!packedWhite_) {
+    pixels_ = std::move(kept);
+  } else {
+    pixels_.assign(bytes, 255);
+    for (size_t i = 0; i < kept.size(); ++i) pixels_[i * 4 + 3] = kept[i];
+  }
 }
 
 std::vector<uint8_t> Texture::CopyPixels() const {

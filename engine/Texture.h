@@ -58,7 +58,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
   // Made by Later.
   bool later() const { return static_cast<bool>(painter_); }
-  // The pixels are there (always, for a picture made in place).
+  // The pixels are there (for a picture made in place, unless it is packed).
   bool painted() const { return painted_.load(std::memory_order_acquire); }
   // Paints now unless done; safe from any thread, and two threads never paint one picture twice.
   void Realise() const {
@@ -70,9 +70,25 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // Frees the pixels of a picture made by Later, once its GPU copy stands in for them; the next
   // use paints them again. A picture made in place keeps its pixels (false).
   bool ReleasePixels() const;
+  // Squeezes the pixels of a picture made in place while nothing reads them (one on the GPU, a
+  // language's name until it is picked); the next use unpacks them exactly as they were. Of a
+  // picture that is white throughout, as text is, only the alpha is kept. False when that
+  // would not save much, or for a picture made by Later (ReleasePixels lets go of those).
+  bool Pack() const;
+
+  // A few numbers worked out from the pixels that a reader needs after they are let go (where a
+  // ring's light lies, say), so that it never has them painted again for that. The measure runs
+  // on the pixels (RGBA rows, top first) at once if they are there, else as soon as they are
+  // painted, on whichever thread paints them; it reads nothing else. A picture keeps one
+  // measure, the last given.
+  using Measure = std::function<glm::vec4(const uint8_t* rgba, int width, int height)>;
+  void KeepMeasure(Measure measure) const;
+  // The measure's result, once the pixels have been there; false before, or with no measure.
+  bool Measured(glm::vec4* result) const;
 
  private:
   void PaintNow() const;
+  void Unpack() const;
 
   std::string name_;
   int width_;
@@ -81,6 +97,12 @@ class Texture : public std::enable_shared_from_this<Texture> {
   mutable std::mutex paintMutex_;
   mutable std::atomic<bool> painted_{true};
   mutable std::vector<uint8_t> pixels_;
+  // A picture made in place, packed: its pixels deflated, or only their alpha if `packedWhite_`.
+  mutable std::vector<uint8_t> packed_;
+  mutable bool packedWhite_ = false;
+  mutable Measure measure_;
+  mutable glm::vec4 measured_{0.0f};
+  mutable bool measureKnown_ = false;
   uint64_t version_ = 1;
   uint64_t id_;
 };

@@ -1,6 +1,7 @@
 #include "scene/GameScene.h"
 
 #include "engine/AudioSource.h"
+#include "engine/Fonts.h"
 #include "engine/Scene.h"
 #include "scene/arena/ArenaScene.h"
 #include "scene/menus/MenuScene.h"
@@ -25,6 +26,9 @@ void BuildGameScene(kel::Scene& scene) {
   // The menus come after the arena: they find its round screen and its templates.
   Menus menus = BuildMenuContent(scene);
   WireMenus(scene, arena, menus);
+  // Building drew every language's name in its own script and bold face; the game's own text
+  // needs few of those faces, and opens again what it does.
+  kel::Fonts::CloseFonts();
 }
 
 }  // namespace scene

@@ -14,6 +14,7 @@ namespace {
 RingSprite& RingPicture(kel::Object& o, kel::TexturePtr picture, vec2 size, int drawLayer,
                         vec4 color = vec4(1.0f)) {
   auto& s = o.Add<RingSprite>();
+  if (picture) RingSprite::KeepLitBand(*picture);
   s.texture = std::move(picture);
   s.size = size;
   s.layer = drawLayer;

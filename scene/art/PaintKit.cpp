@@ -46,15 +46,16 @@ void Bleed(std::vector<vec4>& straight, int w, int h) {
   }
 }
 
+void StoreTexel(uint8_t* out, vec4 straight) {
+  for (int k = 0; k < 4; ++k)
+    out[k] = static_cast<uint8_t>(std::clamp(straight[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
 std::shared_ptr<kel::Texture> Store(const std::vector<vec4>& straight, int w, int h,
                                     const std::string& name) {
   auto t = kel::MakeTexture(name, w, h);
   std::vector<uint8_t>& out = t->pixels();
-  for (size_t i = 0; i < straight.size(); ++i) {
-    for (int k = 0; k < 4; ++k) {
-      out[i * 4 + k] = static_cast<uint8_t>(std::clamp(straight[i][k], 0.0f, 1.0f) * 255.0f + 0.5f);
-    }
-  }
+  for (size_t i = 0; i < straight.size(); ++i) StoreTexel(&out[i * 4], straight[i]);
   t->MarkChanged();
   return t;
 }
@@ -110,17 +111,20 @@ std::shared_ptr<kel::Texture> ToBlended(const Canvas& c, const std::string& name
 }
 
 std::shared_ptr<kel::Texture> ToLight(const Canvas& c, const std::string& name) {
-  std::vector<vec4> s(c.px.size());
+  // Straight into the picture, texel by texel: light needs no bleeding, so no second canvas.
+  auto t = kel::MakeTexture(name, c.width, c.height);
+  std::vector<uint8_t>& out = t->pixels();
   for (int y = 0; y < c.height; ++y) {
     for (int x = 0; x < c.width; ++x) {
       vec3 l = glm::max(vec3(c.at(x, y)), vec3(0.0f));
       float a = std::max({l.r, l.g, l.b});
       if (a <= 0.0f) continue;
-      s[static_cast<size_t>(y) * c.width + x] =
-          vec4(glm::min(l / a, vec3(1.0f)), std::min(a, 1.0f) + Dither(x, y));
+      StoreTexel(&out[(static_cast<size_t>(y) * c.width + x) * 4],
+                 vec4(glm::min(l / a, vec3(1.0f)), std::min(a, 1.0f) + Dither(x, y)));
     }
   }
-  return Store(s, c.width, c.height, name);
+  t->MarkChanged();
+  return t;
 }
 
 namespace {

@@ -59,6 +59,8 @@ std::vector<kel::TexturePtr> LanguageNamePictures() {
         }
       }
     }
+    // One name shows at a time; the others wait packed until they are picked.
+    picture->Pack();
     pictures.push_back(std::move(picture));
   }
   return pictures;

@@ -394,8 +394,9 @@ void Melody(Bus& bus) {
 
 }  // namespace song
 
-// The whole mix, `loop` frames long (the overhang folded back into it).
-kel::AudioClipPtr SynthesiseMusic(const char* name, size_t loop) {
+// The whole mix as interleaved stereo, `loop` frames long (the overhang folded back into it). The
+// bus goes with it, before the mix is measured for loudness.
+Samples MixMusic(size_t loop) {
   using namespace song;
   const double rate = kMusicRate;
   Bus bus(rate, loop);
@@ -422,6 +423,9 @@ kel::AudioClipPtr SynthesiseMusic(const char* name, size_t loop) {
     bus.left[i] = dcL.Process(bus.left[i] + 0.8f * roomL.Process(bus.room[i]));
     bus.right[i] = dcR.Process(bus.right[i] + 0.8f * roomR.Process(bus.room[i]));
   }
+  // The room and the echo are in the mix now; the stereo copy below need not sit beside them.
+  Samples().swap(bus.room);
+  Samples().swap(bus.echo);
 
   // Fold the overhang onto the start: what rings past the end is heard again as the loop begins.
   for (size_t i = loop; i < bus.left.size(); ++i) {
@@ -445,6 +449,11 @@ kel::AudioClipPtr SynthesiseMusic(const char* name, size_t loop) {
     stereo[2 * i] = bus.left[from];
     stereo[2 * i + 1] = bus.right[from];
   }
+  return stereo;
+}
+
+kel::AudioClipPtr SynthesiseMusic(const char* name, size_t loop) {
+  Samples stereo = MixMusic(loop);
   Normalize(stereo, kPeak);
   return AtKindLoudness(kel::AudioClip::FromSamples(name, std::move(stereo), kMusicRate, 2));
 }

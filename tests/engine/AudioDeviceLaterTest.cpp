@@ -63,13 +63,19 @@ std::string TempPath(const std::string& file) {
 }
 
 // The WAV file's bytes after `voices` voices of the clip start together and `frames` frames of
-// 1/60 s are mixed; empty when there is no loopback mixer here.
-std::string Recording(const AudioClipPtr& clip, int voices, int frames) {
+// 1/60 s are mixed; empty when there is no loopback mixer here. `ahead`: the device is handed the
+// clip (and `ahead` runs) before any voice is given it.
+std::string Recording(const AudioClipPtr& clip, int voices, int frames,
+                      const std::function<void()>& ahead = {}) {
   const std::string path = TempPath("mix.wav");
   std::string error;
   {
     std::unique_ptr<AudioDevice> recorder = kel::MakeWaveWriterAudioDevice(path, &error);
     if (!recorder) return {};
+    if (ahead) {
+      recorder->Preload(clip);
+      ahead();
+    }
     for (int v = 0; v < voices; ++v) {
       kel::VoiceId voice = recorder->CreateVoice();
       recorder->SetClip(voice, clip);
@@ -118,6 +124,19 @@ TEST(LaterClipDeviceTest, TheMixerKeepsTheOnlyCopyAndRecordsAsIfTheClipHadKeptIt
   EXPECT_EQ(later.clip->samples(), Tone(frames, 0.9f));
   EXPECT_EQ(later.clip->gain(), 0.8f);
   EXPECT_EQ(*later.made, 2);
+}
+
+// Handed over while the splash shows, before anything plays it: the device alone holds the
+// sound from then on, and plays it as it would have at its first play.
+TEST(LaterClipDeviceTest, AClipHandedOverAheadIsHeldByTheDeviceAloneAndPlaysTheSame) {
+  const size_t frames = kRate / 4;
+  const std::string kept = Recording(EagerTone("tone", frames, 0.9f, 0.8f), 2, 20);
+  if (kept.empty()) GTEST_SKIP() << "no loopback mixer here";
+  CountedClip later = LaterTone("tone", frames, 0.9f, 0.8f);
+  bool letGo = false;
+  EXPECT_EQ(Recording(later.clip, 2, 20, [&] { letGo = !later.clip->synthesised(); }), kept);
+  EXPECT_TRUE(letGo) << "its samples went as soon as the device had its copy";
+  EXPECT_EQ(*later.made, 1) << "not synthesised again when the voices were given it";
 }
 
 TEST(LaterClipDeviceTest, WhileContentWorkersRunAClipKeepsItsSamplesUntilTheNextFrame) {

@@ -81,6 +81,55 @@ TEST(LaterContent, APictureWhosePixelsWereFreedIsPaintedAgainTheSame) {
   EXPECT_EQ(inPlace->pixels(), first);
 }
 
+// Text-like: white throughout, its letters in the alpha.
+std::shared_ptr<Texture> Lettering(int w, int h) {
+  auto t = MakeTexture("lettering", w, h);
+  std::vector<uint8_t>& px = t->pixels();
+  for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
+  for (int y = h / 4; y < 3 * h / 4; ++y) {
+    for (int x = 2; x < w - 2; ++x) {
+      if ((x / 3 + y / 5) % 3 == 0) px[(static_cast<size_t>(y) * w + x) * 4 + 3] = (x * 37) % 256;
+    }
+  }
+  return t;
+}
+
+// A picture made in place and packed is unpacked exactly as it was by whatever reads it next,
+// text (whose alpha alone is kept) and colour alike; one that would not shrink stays as it is.
+TEST(LaterContent, APackedPictureIsUnpackedExactlyAsItWas) {
+  auto coloured = Lettering(64, 40);
+  for (int x = 0; x < 64; ++x) coloured->SetPixel(x, 20, glm::vec4(0.2f, 0.9f, 0.4f, 1.0f));
+  auto noise = MakeTexture("noise", 32, 32);
+  uint32_t seed = 12345;
+  for (uint8_t& byte : noise->pixels())
+    byte = static_cast<uint8_t>((seed = seed * 1664525 + 1013904223) >> 24);
+  const struct {
+    const char* what;
+    std::shared_ptr<Texture> picture;
+    bool packs;
+  } cases[] = {
+      {"text", Lettering(96, 48), true},
+      {"colour", coloured, true},
+      {"noise", noise, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> before = c.picture->pixels();
+    EXPECT_EQ(c.picture->Pack(), c.packs);
+    EXPECT_EQ(c.picture->painted(), !c.packs);
+    EXPECT_EQ(c.picture->GetPixel(5, 13), glm::vec4(before[(13 * c.picture->width() + 5) * 4],
+                                                    before[(13 * c.picture->width() + 5) * 4 + 1],
+                                                    before[(13 * c.picture->width() + 5) * 4 + 2],
+                                                    before[(13 * c.picture->width() + 5) * 4 + 3]) /
+                                              255.0f);
+    EXPECT_EQ(c.picture->pixels(), before);
+    // Packed again after it was read, and read through a copy this time.
+    c.picture->Pack();
+    EXPECT_EQ(c.picture->CopyPixels(), before);
+  }
+  EXPECT_FALSE(LaterSwirl(3)->Pack()) << "a picture made later lets go with ReleasePixels";
+}
+
 TEST(LaterContent, APainterThatBreaksItsPromiseLeavesATransparentPictureOfThePromisedSize) {
   struct Case {
     const char* what;
@@ -235,7 +284,8 @@ TEST(LaterContent, AnUploadedPictureIsNeverPaintedAgainWhileItLives) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-// Through OpenGL the GPU copy stands in for the pixels, and the picture is not painted again.
+// Through OpenGL the GPU copy stands in for the pixels, and the picture is not painted again;
+// the sky's static pictures as well, and pictures made in place are packed.
 TEST(LaterContent, AnUploadedPictureKeepsNoPixelsOnAGpu) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the GL libraries keep allocations until exit";
@@ -261,6 +311,38 @@ TEST(LaterContent, AnUploadedPictureKeepsNoPixelsOnAGpu) {
     EXPECT_FALSE(later->painted()) << "the GPU copy stands in for the pixels";
     renderer.Preload(*later);
     EXPECT_EQ(calls.load(), 1);
+
+    // A static sky baked into a picture of the screen, and text made in place over it: once on
+    // the GPU the sky keeps no pixels (it is baked from the GPU's copy) and the text is packed.
+    // Every frame after draws the same, the text also once its GPU copy was dropped, long unseen.
+    Scene scene;
+    scene.SetScreenSize({64, 64});
+    Object& cameraObject = scene.Create("Camera");
+    cameraObject.localPosition = glm::vec3(0.0f, 0.0f, -10.0f);
+    Camera& camera = cameraObject.Add<Camera>();
+    camera.orthographicSize = 1.0f;
+    scene.SetMainCamera(&camera);
+    std::atomic<int> skyCalls{0};
+    auto& sky = scene.Create("Sky").Add<SpriteRenderer>(LaterSwirl(10, &skyCalls), glm::vec2(2.0f));
+    sky.isStatic = true;
+    auto lettering = Lettering(48, 24);
+    auto& text = scene.Create("Text").Add<SpriteRenderer>(lettering, glm::vec2(1.5f, 0.75f));
+    text.layer = 1;
+    renderer.Render(scene);
+    const std::vector<uint8_t> first = renderer.Capture()->pixels();
+    EXPECT_FALSE(sky.texture->painted());
+    EXPECT_FALSE(lettering->painted()) << "packed once the GPU holds it";
+    for (int frame = 0; frame < 3; ++frame) {
+      renderer.Render(scene);
+      EXPECT_EQ(renderer.Capture()->pixels(), first) << "frame " << frame;
+    }
+    EXPECT_GT(renderer.stats().fromBake, 0u);
+    text.visible = false;
+    for (int frame = 0; frame < 400; ++frame) renderer.Render(scene);
+    text.visible = true;
+    renderer.Render(scene);
+    EXPECT_EQ(renderer.Capture()->pixels(), first);
+    EXPECT_EQ(skyCalls.load(), 1);
   }
   SDL_DestroyRenderer(sdl);
   SDL_DestroyWindow(window);

@@ -242,6 +242,50 @@ TEST_F(StaticBakeTest, ABandThatReachesPastTheQuadDrawsTheWholeQuad) {
   EXPECT_EQ(renderer->stats().vertices, 4u) << "the corners are drawn";
 }
 
+// A picture of the screen left unshown for a few seconds (its screen has gone) is let go, and
+// made again the same once its draws come back; through the offscreen fill and a software window.
+TEST_F(StaticBakeTest, AKeptPictureLongUnshownIsLetGoAndMadeAgainTheSame) {
+  const glm::ivec2 size(160, 100);
+  for (const bool window : {false, true}) {
+    SCOPED_TRACE(window ? "software window" : "offscreen fill");
+    if (window && !videoUp) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    SkyScene sky(size);
+    std::unique_ptr<Renderer> offscreen;
+    std::unique_ptr<SoftwareWindow> shown;
+    if (window) {
+      shown = std::make_unique<SoftwareWindow>(size);
+      ASSERT_TRUE(shown->renderer) << SDL_GetError();
+    } else {
+      offscreen = Renderer::CreateOffscreen(size.x, size.y);
+    }
+    Renderer& renderer = window ? *shown->renderer : *offscreen;
+    auto frame = [&](int at) {
+      sky.Move(at);
+      renderer.Render(sky.scene);
+      std::vector<uint8_t> picture = Picture(renderer);
+      if (window) renderer.Present();
+      return picture;
+    };
+    std::vector<SpriteRenderer*> still;
+    sky.scene.ForEachObject([&](Object& o) {
+      if (auto* s = o.Get<SpriteRenderer>(); s && s->isStatic) still.push_back(s);
+    });
+    for (int i = 0; i < 3; ++i) frame(i);
+    const std::vector<uint8_t> withSky = frame(3);
+    EXPECT_GE(renderer.keptBakes(), 2u) << "the back and the light";
+
+    // Only moving things for a while: nothing is kept for them.
+    for (SpriteRenderer* s : still) s->visible = false;
+    for (int i = 0; i < 250; ++i) frame(i);
+    EXPECT_EQ(renderer.keptBakes(), 0u);
+
+    for (SpriteRenderer* s : still) s->visible = true;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(3), withSky) << "frame " << i << " back";
+    EXPECT_GE(renderer.keptBakes(), 2u);
+    EXPECT_GT(renderer.stats().fromBake, 0u);
+  }
+}
+
 // What a round draws between its sky and its front: a static back, small moving lights under a
 // static vignette made of tiles that overlap a little, rings of light that stay put while sparks
 // move among them (one ring is recoloured now and then), and a moving sprite in front. A third of

@@ -399,6 +399,27 @@ TEST(FontsTest, AKeptPictureAnswersItsOwnRequestOnly) {
   Fonts::ClearCache();
 }
 
+// Fonts closed after a burst of text in many scripts open again as they are needed, and draw
+// exactly what they drew before.
+TEST(FontsTest, ClosedFontsOpenAgainAndDrawTheSame) {
+  const char* const texts[][2] = {{"Score 12", "en"}, {"日本語", "ja"}, {"العربية", "ar"}};
+  std::vector<std::vector<uint8_t>> before;
+  for (const auto& t : texts) {
+    TextImage image = Draw(t[0], Fonts::ForLanguage(t[1]));
+    ASSERT_TRUE(image.texture) << t[1];
+    before.push_back(image.texture->pixels());
+  }
+  ASSERT_GT(Fonts::openFontCount(), 0u);
+  Fonts::CloseFonts();
+  EXPECT_EQ(Fonts::openFontCount(), 0u);
+  for (size_t i = 0; i < before.size(); ++i) {
+    TextImage image = Draw(texts[i][0], Fonts::ForLanguage(texts[i][1]));
+    ASSERT_TRUE(image.texture) << texts[i][1];
+    EXPECT_EQ(image.texture->pixels(), before[i]) << texts[i][1];
+  }
+  EXPECT_GT(Fonts::openFontCount(), 0u);
+}
+
 // Text drawn through the renderer: 200×100 pixels, 10 per world unit.
 class TextSceneTest : public ::testing::Test {
  protected:

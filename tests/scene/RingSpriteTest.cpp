@@ -90,6 +90,25 @@ TEST_F(RingSpriteTest, ABandSetAfterTheFirstDrawStays) {
   EXPECT_EQ(list.commands()[0].indexCount, 6u);
 }
 
+// The content workers paint a ring's picture and the GPU upload lets go of its pixels before the
+// ring is first drawn: a picture that keeps its band gives the sprite the same band without
+// being painted again on the game's thread; one that does not is painted again for it.
+TEST_F(RingSpriteTest, APictureThatKeepsItsBandIsNotPaintedAgainForIt) {
+  for (const bool keeps : {true, false}) {
+    SCOPED_TRACE(keeps ? "keeps its band" : "keeps nothing");
+    paints->store(0);
+    kel::TexturePtr picture = RingPicture(10.0f, 20.0f, paints);
+    if (keeps) scene::RingSprite::KeepLitBand(*picture);
+    const glm::vec2 band = scene::RingSprite::LitBand(*picture);
+    ASSERT_TRUE(picture->ReleasePixels());
+    scene::RingSprite& ring = Ring(picture);
+    ring.CollectDraws(list);
+    EXPECT_EQ(ring.band, band);
+    EXPECT_EQ(paints->load(), keeps ? 1 : 2);
+    EXPECT_EQ(picture->painted(), !keeps);
+  }
+}
+
 TEST(RingSpriteLitBandTest, AClearPictureHasNoBand) {
   EXPECT_EQ(scene::RingSprite::LitBand(*kel::MakeTexture("clear", 16, 16)), glm::vec2(0.0f));
   EXPECT_EQ(scene::RingSprite::LitBand(*kel::MakeTexture("empty", 0, 0)), glm::vec2(0.0f));
