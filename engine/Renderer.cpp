@@ -98,6 +98,7 @@ void Renderer::Render(const Scene& scene) {
 }
 
 void Renderer::Render(const Scene& scene, const Camera& camera) {
+  PackUploaded();
   glm::ivec2 out = outputSize();
   // The clear is left to Draw: a baked back covers it.
   clearColor_ = camera.backgroundColor;
@@ -166,10 +167,10 @@ SDL_Texture* Renderer::Upload(const Texture& texture) {
   if (texture.later()) {
     gpu.repaintable = texture.weak_from_this();
     if (!software_ && !gpu.repaintable.expired()) texture.ReleasePixels();
-  } else if (!software_ && !ContentPainter::AnyRunning()) {
-    // A picture made in place (text, above all) is packed instead, unless a painter at work
-    // might be reading it.
-    texture.Pack();
+  } else if (!software_) {
+    // A picture made in place (text, above all) is packed instead; not at once, so the window's
+    // first frame is not held up by it.
+    toPack_.push_back(texture.weak_from_this());
   }
   return gpu.texture;
 }
@@ -181,6 +182,15 @@ const Renderer::ClearMap& Renderer::ClearMapOf(const Texture& texture) {
     map.version = texture.version();
   }
   return map;
+}
+
+// Not while a painter at work might be reading a picture.
+void Renderer::PackUploaded() {
+  if (toPack_.empty() || ContentPainter::AnyRunning()) return;
+  for (const std::weak_ptr<const Texture>& uploaded : toPack_) {
+    if (auto texture = uploaded.lock()) texture->Pack();
+  }
+  toPack_.clear();
 }
 
 void Renderer::EvictUnused() {

@@ -124,6 +124,7 @@ class Renderer {
   };
   Renderer(SDL_Renderer* target, SDL_Surface* surface);
   SDL_Texture* Upload(const Texture& texture);
+  void PackUploaded();
   void EvictUnused();
   // A run of commands in drawing order.
   struct Run {
@@ -186,6 +187,7 @@ class Renderer {
   SDL_Surface* surface_ = nullptr;  // offscreen only: owned, and so is the renderer
   DrawList list_;
   std::vector<const DrawCommand*> sorted_;
+  std::vector<std::weak_ptr<const Texture>> toPack_;  // uploaded pictures made in place
   struct Buffers;  // this frame's SDL vertices and indices, kept for their memory
   std::unique_ptr<Buffers> buffers_;
   std::unordered_map<uint64_t, GpuTexture> textures_;  // by Texture::id()

@@ -313,7 +313,8 @@ TEST(LaterContent, AnUploadedPictureKeepsNoPixelsOnAGpu) {
     EXPECT_EQ(calls.load(), 1);
 
     // A static sky baked into a picture of the screen, and text made in place over it: once on
-    // the GPU the sky keeps no pixels (it is baked from the GPU's copy) and the text is packed.
+    // the GPU the sky keeps no pixels (it is baked from the GPU's copy) and the text is packed,
+    // from the next frame on (a first frame is not held up by packing).
     // Every frame after draws the same, the text also once its GPU copy was dropped, long unseen.
     Scene scene;
     scene.SetScreenSize({64, 64});
@@ -331,11 +332,12 @@ TEST(LaterContent, AnUploadedPictureKeepsNoPixelsOnAGpu) {
     renderer.Render(scene);
     const std::vector<uint8_t> first = renderer.Capture()->pixels();
     EXPECT_FALSE(sky.texture->painted());
-    EXPECT_FALSE(lettering->painted()) << "packed once the GPU holds it";
+    EXPECT_TRUE(lettering->painted()) << "not packed in the frame that first draws it";
     for (int frame = 0; frame < 3; ++frame) {
       renderer.Render(scene);
       EXPECT_EQ(renderer.Capture()->pixels(), first) << "frame " << frame;
     }
+    EXPECT_FALSE(lettering->painted()) << "packed once the GPU holds it";
     EXPECT_GT(renderer.stats().fromBake, 0u);
     text.visible = false;
     for (int frame = 0; frame < 400; ++frame) renderer.Render(scene);
