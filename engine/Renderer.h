@@ -152,6 +152,8 @@ class Renderer {
   // `readBack`: the light's pixels are read back too, for adding them here.
   bool BakeThroughSdl(Bake& bake, bool back, Run run, const DrawList& list,
                       const glm::mat3& toPixels, const Framebuffer& fb, bool readBack);
+  // On llvmpipe, waits for the frame so far to be drawn before a bake is drawn (see the .cpp).
+  void SettleBeforeBaking();
   // A software window's batch of textured triangles, filled here as SDL would (SDL's queue
   // flushed first); false when it is left to SDL.
   bool FillTriangles(const Texture& texture, const SDL_Vertex* vertices, size_t count,
@@ -194,6 +196,7 @@ class Renderer {
   uint64_t frame_ = 0;
   RenderStats stats_;
   bool software_ = false;  // SDL's software renderer, which needs some quads drawn its way
+  int llvmpipe_ = -1;      // whether SDL draws through Mesa's llvmpipe; -1 until asked
   bool warnedTexture_ = false;
   std::unordered_map<uint64_t, ClearMap> clearMaps_;  // by Texture::id()
   Bake back_;                                         // the static run at the back

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -360,6 +361,7 @@ bool Renderer::BakeThroughSdl(Bake& bake, bool back, Run run, const DrawList& li
     SDL_SetTextureBlendMode(bake.target, back ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_ADD);
   }
   SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+  SettleBeforeBaking();
   if (SDL_SetRenderTarget(renderer_, bake.target) != 0) {
     ForgetBakes();
     baking_ = false;
@@ -385,6 +387,34 @@ bool Renderer::BakeThroughSdl(Bake& bake, bool back, Run run, const DrawList& li
   SDL_SetRenderTarget(renderer_, screen);
   bake.size = size;
   return true;
+}
+
+// llvmpipe takes a texture as still being drawn into while the batch of work ("scene") that drew
+// it lies unused in its pool, and it reuses the lowest free one first: a bake drawn mid-frame
+// lands in a scene that may never be reused, and then every frame that shows the bake makes
+// llvmpipe stop to hand its rasteriser threads the frame so far, waking all of them a second time
+// a frame. Reading one pixel first has everything drawn, so the bake takes the first scene of the
+// pool, which the next frame reuses. Other drivers have no such pool, and are left alone.
+void Renderer::SettleBeforeBaking() {
+  if (software_ || surface_) return;
+  if (llvmpipe_ < 0) {
+    llvmpipe_ = 0;
+    SDL_RendererInfo info;
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+        std::strncmp(info.name, "opengl", 6) == 0 && SDL_GL_GetCurrentContext()) {
+      if (auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+        const GLubyte* name = getString(GL_RENDERER);
+        llvmpipe_ = name && std::strstr(reinterpret_cast<const char*>(name), "llvmpipe") ? 1 : 0;
+      }
+    }
+  }
+  if (llvmpipe_ != 1) return;
+  // The bottom row: it is inside what the window holds even while SDL still has the old size.
+  const glm::ivec2 size = outputSize();
+  const SDL_Rect pixel{0, std::max(0, size.y - 1), 1, 1};
+  Uint32 value = 0;
+  SDL_RenderReadPixels(renderer_, &pixel, SDL_PIXELFORMAT_ARGB8888, &value, 4);
 }
 
 SDL_Surface* Renderer::WindowPicture() const {

@@ -36,8 +36,14 @@ struct Renderer::Buffers {
   std::vector<SDL_Vertex> scratch;  // one command's vertices
 };
 
+// A colour component as a byte, halves rounded up: std::lround's result without its library call,
+// which every vertex of every frame pays four times. Nothing (NaN) is 0, as lround gives.
 inline uint8_t Byte(float v) {
-  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  if (!(v > 0.0f)) return 0;
+  const float x = std::min(v, 1.0f) * 255.0f;
+  const int whole = static_cast<int>(x);
+  // Exact: x and its whole part are floats less than one apart.
+  return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
 // A fingerprint of raw bytes, eight at a time: what a command or a run looks like, to tell when a

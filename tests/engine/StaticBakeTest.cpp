@@ -407,5 +407,68 @@ TEST_F(StaticBakeTest, KeptLightAndVeilDrawTheSamePixelsAsDrawingEverything) {
   }
 }
 
+// An OpenGL window, or nothing where SDL gives another renderer.
+struct GlWindow {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<Renderer> renderer;
+
+  explicit GlWindow(glm::ivec2 size) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    window = SDL_CreateWindow("gl", 0, 0, size.x, size.y, SDL_WINDOW_OPENGL);
+    if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    // Tests after this one in the same run ask for the software renderer.
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_RendererInfo info{};
+    if (sdl && SDL_GetRendererInfo(sdl, &info) == 0 && std::string(info.name) == "opengl")
+      renderer = std::make_unique<Renderer>(sdl);
+  }
+  ~GlWindow() {
+    renderer.reset();
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (window) SDL_DestroyWindow(window);
+  }
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+};
+
+// Through OpenGL the kept back and light are drawn by the GPU into pictures of their own, and
+// the light is kept again whenever a ring is recoloured: the same pixels as drawing everything
+// every frame (on llvmpipe each bake first waits for the frame so far to be drawn).
+TEST(StaticBakeOnGpu, KeptPicturesDrawTheSamePixelsAsDrawingEverything) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the GL libraries keep allocations until exit";
+#endif
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+  {
+    const glm::ivec2 size(192, 120);
+    const int frames = 24;
+    RoundScene round(size);
+    GlWindow kept(size), plain(size);
+    if (!kept.renderer || !plain.renderer) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      GTEST_SKIP() << "no OpenGL renderer here";
+    }
+    plain.renderer->SetStaticBaking(false);
+    size_t fromBake = 0, baked = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+      round.Move(frame, frames);
+      kept.renderer->Render(round.scene);
+      plain.renderer->Render(round.scene);
+      fromBake += kept.renderer->stats().fromBake;
+      baked += kept.renderer->stats().baked;
+      const std::vector<uint8_t> a = Picture(*kept.renderer), b = Picture(*plain.renderer);
+      ASSERT_EQ(a.size(), static_cast<size_t>(size.x * size.y * 4));
+      const Difference d = Compare(a, b);
+      EXPECT_EQ(d.channels, 0u) << "frame " << frame << ", off by up to " << d.most;
+      kept.renderer->Present();
+      plain.renderer->Present();
+    }
+    EXPECT_GT(fromBake, static_cast<size_t>(frames) * 2);
+    EXPECT_GT(baked, 0u);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 }  // namespace kel
