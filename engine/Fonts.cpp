@@ -16,6 +16,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/LateLibrary.h"
 #include "engine/Log.h"
 
 namespace kel {
@@ -203,44 +204,28 @@ struct TtfApi {
   decltype(&::TTF_RenderUTF8_Blended) RenderUTF8_Blended = nullptr;
 };
 
-template <typename F>
-bool Bind(void* library, F& function, const char* name) {
-  function = reinterpret_cast<F>(SDL_LoadFunction(library, name));
-  return function != nullptr;
-}
-
 // Null, with the reason in `why`, where no copy of the library loads or one lacks a function.
-// The library stays loaded to the end of the run (the table has no destructor to run first).
 TtfApi ttfApi;
 
 const TtfApi* OpenTtf(std::string* why) {
+  static LateLibrary library("SDL_ttf", {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so",
+                                         "libSDL2_ttf-2.0.0.dylib", "SDL2_ttf.dll"});
   TtfApi& api = ttfApi;
   api.GetError = &SDL_GetError;
-  void* library = nullptr;
-  for (const char* name :
-       {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so", "libSDL2_ttf-2.0.0.dylib", "SDL2_ttf.dll"}) {
-    library = SDL_LoadObject(name);
-    if (library) break;
-  }
-  if (!library) {
-    *why = std::string("cannot load SDL_ttf: ") + SDL_GetError();
-    return nullptr;
-  }
-  const bool all = Bind(library, api.Init, "TTF_Init") && Bind(library, api.Quit, "TTF_Quit") &&
-                   Bind(library, api.OpenFontIndex, "TTF_OpenFontIndex") &&
-                   Bind(library, api.CloseFont, "TTF_CloseFont") &&
-                   Bind(library, api.SetFontHinting, "TTF_SetFontHinting") &&
-                   Bind(library, api.SetFontKerning, "TTF_SetFontKerning") &&
-                   Bind(library, api.FontHeight, "TTF_FontHeight") &&
-                   Bind(library, api.FontAscent, "TTF_FontAscent") &&
-                   Bind(library, api.GlyphIsProvided32, "TTF_GlyphIsProvided32") &&
-                   Bind(library, api.SetFontDirection, "TTF_SetFontDirection") &&
-                   Bind(library, api.SetFontScriptName, "TTF_SetFontScriptName") &&
-                   Bind(library, api.SizeUTF8, "TTF_SizeUTF8") &&
-                   Bind(library, api.RenderUTF8_Blended, "TTF_RenderUTF8_Blended");
+  const bool all = library.Bind(api.Init, "TTF_Init") && library.Bind(api.Quit, "TTF_Quit") &&
+                   library.Bind(api.OpenFontIndex, "TTF_OpenFontIndex") &&
+                   library.Bind(api.CloseFont, "TTF_CloseFont") &&
+                   library.Bind(api.SetFontHinting, "TTF_SetFontHinting") &&
+                   library.Bind(api.SetFontKerning, "TTF_SetFontKerning") &&
+                   library.Bind(api.FontHeight, "TTF_FontHeight") &&
+                   library.Bind(api.FontAscent, "TTF_FontAscent") &&
+                   library.Bind(api.GlyphIsProvided32, "TTF_GlyphIsProvided32") &&
+                   library.Bind(api.SetFontDirection, "TTF_SetFontDirection") &&
+                   library.Bind(api.SetFontScriptName, "TTF_SetFontScriptName") &&
+                   library.Bind(api.SizeUTF8, "TTF_SizeUTF8") &&
+                   library.Bind(api.RenderUTF8_Blended, "TTF_RenderUTF8_Blended");
   if (!all) {
-    *why = std::string("SDL_ttf is too old: ") + SDL_GetError();
-    SDL_UnloadObject(library);
+    *why = library.failure();
     return nullptr;
   }
   return &api;

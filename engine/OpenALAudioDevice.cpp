@@ -1,7 +1,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
-#include <SDL_loadso.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,7 @@
 
 #include "engine/AudioDevice.h"
 #include "engine/ContentPainter.h"
+#include "engine/LateLibrary.h"
 #include "engine/Log.h"
 
 #if __has_include(<unistd.h>)
@@ -63,58 +63,42 @@ struct AlApi {
 // Filled once by LoadOpenAL; every call into OpenAL comes after it succeeded.
 AlApi oal;
 
-template <typename F>
-bool Bind(void* library, F& function, const char* name) {
-  function = reinterpret_cast<F>(SDL_LoadFunction(library, name));
-  return function != nullptr;
-}
-
 // False, with the reason in `error`, where no OpenAL loads or the one found lacks a function.
-// The library stays loaded to the end of the run.
 bool LoadOpenAL(std::string* error) {
   static std::once_flag once;
   static std::string failure;
   std::call_once(once, [] {
+    static LateLibrary library(
+        "OpenAL", {"libopenal.so.1", "libopenal.so", "libopenal.1.dylib", "OpenAL32.dll"});
     AlApi api;
-    void* library = nullptr;
-    for (const char* name :
-         {"libopenal.so.1", "libopenal.so", "libopenal.1.dylib", "OpenAL32.dll"}) {
-      library = SDL_LoadObject(name);
-      if (library) break;
-    }
-    if (!library) {
-      failure = std::string("cannot load OpenAL: ") + SDL_GetError();
-      return;
-    }
-    const bool all = Bind(library, api.alBufferData, "alBufferData") &&
-                     Bind(library, api.alDeleteBuffers, "alDeleteBuffers") &&
-                     Bind(library, api.alDeleteSources, "alDeleteSources") &&
-                     Bind(library, api.alDistanceModel, "alDistanceModel") &&
-                     Bind(library, api.alGenBuffers, "alGenBuffers") &&
-                     Bind(library, api.alGenSources, "alGenSources") &&
-                     Bind(library, api.alGetError, "alGetError") &&
-                     Bind(library, api.alGetSourcef, "alGetSourcef") &&
-                     Bind(library, api.alGetSourcei, "alGetSourcei") &&
-                     Bind(library, api.alListenerf, "alListenerf") &&
-                     Bind(library, api.alSource3f, "alSource3f") &&
-                     Bind(library, api.alSourcePause, "alSourcePause") &&
-                     Bind(library, api.alSourcePlay, "alSourcePlay") &&
-                     Bind(library, api.alSourceRewind, "alSourceRewind") &&
-                     Bind(library, api.alSourceStop, "alSourceStop") &&
-                     Bind(library, api.alSourcef, "alSourcef") &&
-                     Bind(library, api.alSourcei, "alSourcei") &&
-                     Bind(library, api.alcCloseDevice, "alcCloseDevice") &&
-                     Bind(library, api.alcCreateContext, "alcCreateContext") &&
-                     Bind(library, api.alcDestroyContext, "alcDestroyContext") &&
-                     Bind(library, api.alcGetCurrentContext, "alcGetCurrentContext") &&
-                     Bind(library, api.alcGetIntegerv, "alcGetIntegerv") &&
-                     Bind(library, api.alcGetProcAddress, "alcGetProcAddress") &&
-                     Bind(library, api.alcIsExtensionPresent, "alcIsExtensionPresent") &&
-                     Bind(library, api.alcMakeContextCurrent, "alcMakeContextCurrent") &&
-                     Bind(library, api.alcOpenDevice, "alcOpenDevice");
+    const bool all = library.Bind(api.alBufferData, "alBufferData") &&
+                     library.Bind(api.alDeleteBuffers, "alDeleteBuffers") &&
+                     library.Bind(api.alDeleteSources, "alDeleteSources") &&
+                     library.Bind(api.alDistanceModel, "alDistanceModel") &&
+                     library.Bind(api.alGenBuffers, "alGenBuffers") &&
+                     library.Bind(api.alGenSources, "alGenSources") &&
+                     library.Bind(api.alGetError, "alGetError") &&
+                     library.Bind(api.alGetSourcef, "alGetSourcef") &&
+                     library.Bind(api.alGetSourcei, "alGetSourcei") &&
+                     library.Bind(api.alListenerf, "alListenerf") &&
+                     library.Bind(api.alSource3f, "alSource3f") &&
+                     library.Bind(api.alSourcePause, "alSourcePause") &&
+                     library.Bind(api.alSourcePlay, "alSourcePlay") &&
+                     library.Bind(api.alSourceRewind, "alSourceRewind") &&
+                     library.Bind(api.alSourceStop, "alSourceStop") &&
+                     library.Bind(api.alSourcef, "alSourcef") &&
+                     library.Bind(api.alSourcei, "alSourcei") &&
+                     library.Bind(api.alcCloseDevice, "alcCloseDevice") &&
+                     library.Bind(api.alcCreateContext, "alcCreateContext") &&
+                     library.Bind(api.alcDestroyContext, "alcDestroyContext") &&
+                     library.Bind(api.alcGetCurrentContext, "alcGetCurrentContext") &&
+                     library.Bind(api.alcGetIntegerv, "alcGetIntegerv") &&
+                     library.Bind(api.alcGetProcAddress, "alcGetProcAddress") &&
+                     library.Bind(api.alcIsExtensionPresent, "alcIsExtensionPresent") &&
+                     library.Bind(api.alcMakeContextCurrent, "alcMakeContextCurrent") &&
+                     library.Bind(api.alcOpenDevice, "alcOpenDevice");
     if (!all) {
-      failure = std::string("this OpenAL lacks a function: ") + SDL_GetError();
-      SDL_UnloadObject(library);
+      failure = library.failure();
       return;
     }
     oal = api;
