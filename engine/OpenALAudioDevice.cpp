@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -65,46 +64,42 @@ AlApi oal;
 
 // False, with the reason in `error`, where no OpenAL loads or the one found lacks a function.
 bool LoadOpenAL(std::string* error) {
-  static std::once_flag once;
-  static std::string failure;
-  std::call_once(once, [] {
-    static LateLibrary library(
-        "OpenAL", {"libopenal.so.1", "libopenal.so", "libopenal.1.dylib", "OpenAL32.dll"});
+  static LateLibrary library(
+      "OpenAL", {"libopenal.so.1", "libopenal.so", "libopenal.1.dylib", "OpenAL32.dll"});
+  static const bool loaded = [] {
     AlApi api;
-    const bool all = library.Bind(api.alBufferData, "alBufferData") &&
-                     library.Bind(api.alDeleteBuffers, "alDeleteBuffers") &&
-                     library.Bind(api.alDeleteSources, "alDeleteSources") &&
-                     library.Bind(api.alDistanceModel, "alDistanceModel") &&
-                     library.Bind(api.alGenBuffers, "alGenBuffers") &&
-                     library.Bind(api.alGenSources, "alGenSources") &&
-                     library.Bind(api.alGetError, "alGetError") &&
-                     library.Bind(api.alGetSourcef, "alGetSourcef") &&
-                     library.Bind(api.alGetSourcei, "alGetSourcei") &&
-                     library.Bind(api.alListenerf, "alListenerf") &&
-                     library.Bind(api.alSource3f, "alSource3f") &&
-                     library.Bind(api.alSourcePause, "alSourcePause") &&
-                     library.Bind(api.alSourcePlay, "alSourcePlay") &&
-                     library.Bind(api.alSourceRewind, "alSourceRewind") &&
-                     library.Bind(api.alSourceStop, "alSourceStop") &&
-                     library.Bind(api.alSourcef, "alSourcef") &&
-                     library.Bind(api.alSourcei, "alSourcei") &&
-                     library.Bind(api.alcCloseDevice, "alcCloseDevice") &&
-                     library.Bind(api.alcCreateContext, "alcCreateContext") &&
-                     library.Bind(api.alcDestroyContext, "alcDestroyContext") &&
-                     library.Bind(api.alcGetCurrentContext, "alcGetCurrentContext") &&
-                     library.Bind(api.alcGetIntegerv, "alcGetIntegerv") &&
-                     library.Bind(api.alcGetProcAddress, "alcGetProcAddress") &&
-                     library.Bind(api.alcIsExtensionPresent, "alcIsExtensionPresent") &&
-                     library.Bind(api.alcMakeContextCurrent, "alcMakeContextCurrent") &&
-                     library.Bind(api.alcOpenDevice, "alcOpenDevice");
-    if (!all) {
-      failure = library.failure();
-      return;
+    if (!(library.Bind(api.alBufferData, "alBufferData") &&
+          library.Bind(api.alDeleteBuffers, "alDeleteBuffers") &&
+          library.Bind(api.alDeleteSources, "alDeleteSources") &&
+          library.Bind(api.alDistanceModel, "alDistanceModel") &&
+          library.Bind(api.alGenBuffers, "alGenBuffers") &&
+          library.Bind(api.alGenSources, "alGenSources") &&
+          library.Bind(api.alGetError, "alGetError") &&
+          library.Bind(api.alGetSourcef, "alGetSourcef") &&
+          library.Bind(api.alGetSourcei, "alGetSourcei") &&
+          library.Bind(api.alListenerf, "alListenerf") &&
+          library.Bind(api.alSource3f, "alSource3f") &&
+          library.Bind(api.alSourcePause, "alSourcePause") &&
+          library.Bind(api.alSourcePlay, "alSourcePlay") &&
+          library.Bind(api.alSourceRewind, "alSourceRewind") &&
+          library.Bind(api.alSourceStop, "alSourceStop") &&
+          library.Bind(api.alSourcef, "alSourcef") && library.Bind(api.alSourcei, "alSourcei") &&
+          library.Bind(api.alcCloseDevice, "alcCloseDevice") &&
+          library.Bind(api.alcCreateContext, "alcCreateContext") &&
+          library.Bind(api.alcDestroyContext, "alcDestroyContext") &&
+          library.Bind(api.alcGetCurrentContext, "alcGetCurrentContext") &&
+          library.Bind(api.alcGetIntegerv, "alcGetIntegerv") &&
+          library.Bind(api.alcGetProcAddress, "alcGetProcAddress") &&
+          library.Bind(api.alcIsExtensionPresent, "alcIsExtensionPresent") &&
+          library.Bind(api.alcMakeContextCurrent, "alcMakeContextCurrent") &&
+          library.Bind(api.alcOpenDevice, "alcOpenDevice"))) {
+      return false;
     }
     oal = api;
-  });
-  if (!failure.empty() && error) *error = failure;
-  return failure.empty();
+    return true;
+  }();
+  if (!loaded && error) *error = library.failure();
+  return loaded;
 }
 
 // While OpenAL looks for a sound card, the libraries under it (ALSA above all) print a line for

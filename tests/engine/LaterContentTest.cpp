@@ -82,6 +82,16 @@ TEST(LaterContent, APictureWhosePixelsWereFreedIsPaintedAgainTheSame) {
 }
 
 // Text-like: white throughout, its letters in the alpha.
+// A 64 × 64 screen two world units across, for a picture or two.
+void ShowTwoUnits(Scene& scene) {
+  scene.SetScreenSize({64, 64});
+  Object& cameraObject = scene.Create("Camera");
+  cameraObject.localPosition = glm::vec3(0.0f, 0.0f, -10.0f);
+  Camera& camera = cameraObject.Add<Camera>();
+  camera.orthographicSize = 1.0f;
+  scene.SetMainCamera(&camera);
+}
+
 std::shared_ptr<Texture> Lettering(int w, int h) {
   auto t = MakeTexture("lettering", w, h);
   std::vector<uint8_t>& px = t->pixels();
@@ -253,12 +263,7 @@ TEST(LaterContent, AnUploadedPictureIsNeverPaintedAgainWhileItLives) {
     ASSERT_TRUE(window.renderer) << SDL_GetError();
     Renderer& renderer = *window.renderer;
     Scene scene;
-    scene.SetScreenSize({64, 64});
-    Object& cameraObject = scene.Create("Camera");
-    cameraObject.localPosition = glm::vec3(0.0f, 0.0f, -10.0f);
-    Camera& camera = cameraObject.Add<Camera>();
-    camera.orthographicSize = 1.0f;
-    scene.SetMainCamera(&camera);
+    ShowTwoUnits(scene);
     std::atomic<int> calls{0};
     auto later = LaterSwirl(7, &calls);
     auto inPlace = Swirl(8, 48, 32);
@@ -317,12 +322,7 @@ TEST(LaterContent, AnUploadedPictureKeepsNoPixelsOnAGpu) {
     // from the next frame on (a first frame is not held up by packing).
     // Every frame after draws the same, the text also once its GPU copy was dropped, long unseen.
     Scene scene;
-    scene.SetScreenSize({64, 64});
-    Object& cameraObject = scene.Create("Camera");
-    cameraObject.localPosition = glm::vec3(0.0f, 0.0f, -10.0f);
-    Camera& camera = cameraObject.Add<Camera>();
-    camera.orthographicSize = 1.0f;
-    scene.SetMainCamera(&camera);
+    ShowTwoUnits(scene);
     std::atomic<int> skyCalls{0};
     auto& sky = scene.Create("Sky").Add<SpriteRenderer>(LaterSwirl(10, &skyCalls), glm::vec2(2.0f));
     sky.isStatic = true;
