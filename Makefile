@@ -12,7 +12,7 @@ deps:
 	bash tools/install-deps.sh ci
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR=ON -DKELVANE_LINE_TABLES=ON $(CMAKE_FLAGS)
 
 build: configure
 	ninja -C $(BUILD)
@@ -24,7 +24,7 @@ test:
 	BUILD=$(BUILD) JOBS=$(JOBS) bash tools/test.sh
 
 sanitize-test: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR=ON \
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR=ON -DKELVANE_LINE_TABLES=ON \
 	  -DKELVANE_SANITIZE=ON -DKELVANE_BENCH=OFF
 	ninja -C $(ASAN_BUILD)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

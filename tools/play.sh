@@ -12,6 +12,6 @@ build="${BUILD:-$root/build}"
 
 bash "$root/tools/install-deps.sh" play
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR=ON \
-  -DKELVANE_TESTS=OFF -DKELVANE_BENCH=OFF >/dev/null
+  -DKELVANE_LINE_TABLES=ON -DKELVANE_TESTS=OFF -DKELVANE_BENCH=OFF >/dev/null
 ninja -C "$build" ${JOBS:+-j "$JOBS"} kelvane
 exec "$build/kelvane" "$@"

@@ -7,7 +7,7 @@ build="${BUILD:-$root/build}"
 jobs="${JOBS:-$(nproc)}"
 
 bash "$root/tools/install-deps.sh" test
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR=ON \
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_WERROR=ON -DKELVANE_LINE_TABLES=ON \
   -DKELVANE_TESTS=ON -DKELVANE_BENCH=ON >/dev/null
 ninja -C "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
