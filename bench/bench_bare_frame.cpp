@@ -109,17 +109,20 @@ int main(int argc, char** argv) {
   };
   for (int i = 0; i < 60; ++i) frame();
   const double cpu0 = measure::ThreadSeconds(), wall0 = measure::WallSeconds();
+  const long switches0 = measure::ThreadSwitches();
   for (int i = 0; i < frames; ++i) frame();
+  const double switches = static_cast<double>(measure::ThreadSwitches() - switches0) / frames;
   const double cpu = (measure::ThreadSeconds() - cpu0) / frames,
                wall = (measure::WallSeconds() - wall0) / frames;
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   if (shape.draws > 0) {
-    std::printf("bare renderer=%s draws=%d textures=%s cpu_ms=%.4f wall_ms=%.4f\n", info.name,
-                shape.draws, shape.same ? "one" : "each", cpu * 1e3, wall * 1e3);
+    std::printf("bare renderer=%s draws=%d textures=%s cpu_ms=%.4f wall_ms=%.4f switches=%.1f\n",
+                info.name, shape.draws, shape.same ? "one" : "each", cpu * 1e3, wall * 1e3,
+                switches);
   } else {
-    std::printf("bare renderer=%s cpu_ms=%.4f wall_ms=%.4f peak_kb=%ld\n", info.name, cpu * 1e3,
-                wall * 1e3, measure::PeakKilobytes());
+    std::printf("bare renderer=%s cpu_ms=%.4f wall_ms=%.4f switches=%.1f peak_kb=%ld\n", info.name,
+                cpu * 1e3, wall * 1e3, switches, measure::PeakKilobytes());
   }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

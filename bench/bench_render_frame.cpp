@@ -83,6 +83,7 @@ int Windowed(const char* driver, int frames, const char* self) {
   scene.time().ForceFrameTime(kFrame);
   scene::BuildGameScene(scene);
   WarmUp(scene);
+  double presentCpu = 0;
   auto frame = [&](long i, double* renderCpu) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -90,24 +91,30 @@ int Windowed(const char* driver, int frames, const char* self) {
     scene.Tick(kFrame, Steering(i));
     const double r0 = measure::ThreadSeconds();
     window->renderer().Render(scene);
+    const double p0 = measure::ThreadSeconds();
     window->renderer().Present();
-    if (renderCpu) *renderCpu += measure::ThreadSeconds() - r0;
+    if (renderCpu) {
+      *renderCpu += measure::ThreadSeconds() - r0;
+      presentCpu += measure::ThreadSeconds() - p0;
+    }
   };
   for (long i = 0; i < 60; ++i) frame(i, nullptr);
   Figures game;
   const double cpu0 = measure::ThreadSeconds(), wall0 = measure::WallSeconds();
+  const long switches0 = measure::ThreadSwitches();
   double renderCpu = 0;
   for (long i = 0; i < frames; ++i) frame(60 + i, &renderCpu);
+  const double switches = static_cast<double>(measure::ThreadSwitches() - switches0) / frames;
   game.cpuMs = (measure::ThreadSeconds() - cpu0) / frames * 1e3;
   game.wallMs = (measure::WallSeconds() - wall0) / frames * 1e3;
   game.renderCpuMs = renderCpu / frames * 1e3;
   const long peak = measure::PeakKilobytes();
   const auto& stats = window->renderer().stats();
   std::printf(
-      "game renderer=%s cpu_ms=%.4f wall_ms=%.4f render_cpu_ms=%.4f fps=%.1f batches=%zu "
-      "from_bake=%zu peak_kb=%ld\n",
-      driver, game.cpuMs, game.wallMs, game.renderCpuMs, 1e3 / game.wallMs, stats.batches,
-      stats.fromBake, peak);
+      "game renderer=%s cpu_ms=%.4f wall_ms=%.4f render_cpu_ms=%.4f present_cpu_ms=%.4f "
+      "fps=%.1f batches=%zu from_bake=%zu switches=%.1f peak_kb=%ld\n",
+      driver, game.cpuMs, game.wallMs, game.renderCpuMs, presentCpu / frames * 1e3,
+      1e3 / game.wallMs, stats.batches, stats.fromBake, switches, peak);
   std::fflush(stdout);
   window.reset();
 
@@ -117,12 +124,13 @@ int Windowed(const char* driver, int frames, const char* self) {
   FILE* pipe = popen(bare.c_str(), "r");
   char line[512] = {};
   double bareCpu = 0, bareWall = 0;
+  double bareSwitches = 0;
   long barePeak = 0;
   char name[64] = {};
   while (pipe && std::fgets(line, sizeof line, pipe)) {
     std::fputs(line, stdout);
-    std::sscanf(line, "bare renderer=%63s cpu_ms=%lf wall_ms=%lf peak_kb=%ld", name, &bareCpu,
-                &bareWall, &barePeak);
+    std::sscanf(line, "bare renderer=%63s cpu_ms=%lf wall_ms=%lf switches=%lf peak_kb=%ld", name,
+                &bareCpu, &bareWall, &bareSwitches, &barePeak);
   }
   if (pipe) pclose(pipe);
   if (bareCpu > 0) {
