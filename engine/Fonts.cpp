@@ -204,9 +204,9 @@ struct TtfApi {
   decltype(&::TTF_RenderUTF8_Blended) RenderUTF8_Blended = nullptr;
 };
 
-// Null, with the reason in `why`, where no copy of the library loads or one lacks a function.
 TtfApi ttfApi;
 
+// Null, with the reason in `why`, where no copy of the library loads or one lacks a function.
 const TtfApi* OpenTtf(std::string* why) {
   static LateLibrary library("SDL_ttf", {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so",
                                          "libSDL2_ttf-2.0.0.dylib", "SDL2_ttf.dll"});

@@ -81,14 +81,10 @@ const TextImage& TextRenderer::ImageFor(int lineHeight) const {
           ? std::max(1, static_cast<int>(std::lround(
                             sizes.maxWidth * static_cast<float>(lineHeight) / sizes.fontSize)))
           : 0;
-  if (drawn_.lineHeight != lineHeight || drawn_.wrap != wrap || drawn_.align != align ||
+  if (drawn_.lineHeight != lineHeight || drawn_.maxWidth != wrap || drawn_.align != align ||
       drawn_.text != text || !(drawn_.font == font)) {
-    drawn_.text = text;
-    drawn_.font = font;
-    drawn_.lineHeight = lineHeight;
-    drawn_.wrap = wrap;
-    drawn_.align = align;
-    drawn_.image = Fonts::Render(text, font, lineHeight, wrap, align);
+    drawn_ = {text, font,  lineHeight,
+              wrap, align, Fonts::Render(text, font, lineHeight, wrap, align)};
   }
   return drawn_.image;
 }

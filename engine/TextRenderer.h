@@ -68,17 +68,9 @@ class TextRenderer : public Copyable<TextRenderer>, public Drawable {
   };
   Sizes Fitted() const;
   mutable Fit fit_;
-  // The picture last drawn and what it was drawn from: unchanged text skips even the cache.
-  struct Drawn {
-    std::string text;
-    FontSpec font;
-    int lineHeight = 0;
-    int wrap = 0;
-    TextAlign align = TextAlign::Center;
-    TextImage image;
-  };
   const TextImage& ImageFor(int lineHeight) const;
-  mutable Drawn drawn_;
+  // The picture last drawn and what it was drawn from: unchanged text skips even the cache.
+  mutable Fonts::CachedText drawn_;
 };
 
 }  // namespace kel

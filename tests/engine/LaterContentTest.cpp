@@ -81,7 +81,6 @@ TEST(LaterContent, APictureWhosePixelsWereFreedIsPaintedAgainTheSame) {
   EXPECT_EQ(inPlace->pixels(), first);
 }
 
-// Text-like: white throughout, its letters in the alpha.
 // A 64 × 64 screen two world units across, for a picture or two.
 void ShowTwoUnits(Scene& scene) {
   scene.SetScreenSize({64, 64});
@@ -92,6 +91,16 @@ void ShowTwoUnits(Scene& scene) {
   scene.SetMainCamera(&camera);
 }
 
+// Hidden for long enough that the renderer lets go of what it kept for an unseen picture, then
+// shown again.
+void RenderLongUnseen(Renderer& renderer, const Scene& scene, bool& visible) {
+  visible = false;
+  for (int frame = 0; frame < 400; ++frame) renderer.Render(scene);
+  visible = true;
+  renderer.Render(scene);
+}
+
+// Text-like: white throughout, its letters in the alpha.
 std::shared_ptr<Texture> Lettering(int w, int h) {
   auto t = MakeTexture("lettering", w, h);
   std::vector<uint8_t>& px = t->pixels();
@@ -279,10 +288,7 @@ TEST(LaterContent, AnUploadedPictureIsNeverPaintedAgainWhileItLives) {
     EXPECT_TRUE(inPlace->painted());
 
     // Long undrawn, then drawn again: still the GPU copy, and the same picture.
-    look.visible = false;
-    for (int frame = 0; frame < 400; ++frame) renderer.Render(scene);
-    look.visible = true;
-    renderer.Render(scene);
+    RenderLongUnseen(renderer, scene, look.visible);
     EXPECT_EQ(renderer.Capture()->pixels(), first);
     EXPECT_EQ(calls.load(), 1);
   }
@@ -296,20 +302,13 @@ TEST(LaterContent, AnUploadedPictureKeepsNoPixelsOnAGpu) {
   GTEST_SKIP() << "the GL libraries keep allocations until exit";
 #endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-  SDL_Window* window = SDL_CreateWindow("later", 0, 0, 64, 64, SDL_WINDOW_OPENGL);
-  SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-  // Tests after this one in the same run ask for the software renderer.
-  SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-  SDL_RendererInfo info{};
-  if (!sdl || SDL_GetRendererInfo(sdl, &info) != 0 || std::string(info.name) != "opengl") {
-    if (sdl) SDL_DestroyRenderer(sdl);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    GTEST_SKIP() << "no OpenGL renderer here";
-  }
   {
-    Renderer renderer(sdl);
+    testing::GlWindow gl({64, 64});
+    if (!gl.renderer) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      GTEST_SKIP() << "no OpenGL renderer here";
+    }
+    Renderer& renderer = *gl.renderer;
     std::atomic<int> calls{0};
     auto later = LaterSwirl(9, &calls);
     renderer.Preload(*later);
@@ -339,15 +338,10 @@ TEST(LaterContent, AnUploadedPictureKeepsNoPixelsOnAGpu) {
     }
     EXPECT_FALSE(lettering->painted()) << "packed once the GPU holds it";
     EXPECT_GT(renderer.stats().fromBake, 0u);
-    text.visible = false;
-    for (int frame = 0; frame < 400; ++frame) renderer.Render(scene);
-    text.visible = true;
-    renderer.Render(scene);
+    RenderLongUnseen(renderer, scene, text.visible);
     EXPECT_EQ(renderer.Capture()->pixels(), first);
     EXPECT_EQ(skyCalls.load(), 1);
   }
-  SDL_DestroyRenderer(sdl);
-  SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

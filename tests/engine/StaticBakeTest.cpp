@@ -80,6 +80,7 @@ class SkyScene {
   Object* front = nullptr;
 };
 
+using testing::GlWindow;
 using testing::SoftwareWindow;
 class StaticBakeTest : public testing::SoftwareVideoTest {};
 
@@ -406,31 +407,6 @@ TEST_F(StaticBakeTest, KeptLightAndVeilDrawTheSamePixelsAsDrawingEverything) {
     EXPECT_GT(fromBake, static_cast<size_t>(frames) * 2);
   }
 }
-
-// An OpenGL window, or nothing where SDL gives another renderer.
-struct GlWindow {
-  SDL_Window* window = nullptr;
-  SDL_Renderer* sdl = nullptr;
-  std::unique_ptr<Renderer> renderer;
-
-  explicit GlWindow(glm::ivec2 size) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    window = SDL_CreateWindow("gl", 0, 0, size.x, size.y, SDL_WINDOW_OPENGL);
-    if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    // Tests after this one in the same run ask for the software renderer.
-    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-    SDL_RendererInfo info{};
-    if (sdl && SDL_GetRendererInfo(sdl, &info) == 0 && std::string(info.name) == "opengl")
-      renderer = std::make_unique<Renderer>(sdl);
-  }
-  ~GlWindow() {
-    renderer.reset();
-    if (sdl) SDL_DestroyRenderer(sdl);
-    if (window) SDL_DestroyWindow(window);
-  }
-  GlWindow(const GlWindow&) = delete;
-  GlWindow& operator=(const GlWindow&) = delete;
-};
 
 // Through OpenGL the kept back and light are drawn by the GPU into pictures of their own, and
 // the light is kept again whenever a ring is recoloured: the same pixels as drawing everything
